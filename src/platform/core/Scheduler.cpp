@@ -1,0 +1,176 @@
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+
+namespace bl {
+
+namespace {
+// Waits are due when the clock reaches them; the margin absorbs the rounding of summed frames.
+constexpr double kDueMargin = 1e-9;
+}  // namespace
+
+Scheduler::Scheduler(std::function<void(const std::string&)> reportError)
+    : m_reportError(std::move(reportError)) {}
+
+Scheduler::~Scheduler() {
+    for (Run& r : m_runs) {
+        if (r.root) r.root.destroy();
+    }
+}
+
+SequenceId Scheduler::start(Component* owner, Sequence sequence) {
+    Sequence::Handle h = sequence.release();
+    if (!h) return {};
+    uint32_t index;
+    if (m_freeRuns.empty()) {
+        index = static_cast<uint32_t>(m_runs.size());
+        m_runs.push_back({});
+    } else {
+        index = m_freeRuns.back();
+        m_freeRuns.pop_back();
+    }
+    Run& r = m_runs[index];
+    r.root = h;
+    r.current = h;
+    r.owner = owner;
+    r.alive = true;
+    ++m_live;
+    SequenceId id{index, r.generation};
+    h.promise().scheduler = this;
+    h.promise().run = index;
+    h.promise().runGeneration = r.generation;
+    if (owner) owner->m_sequences.push_back(id);
+    // A started sequence runs at once up to its first wait.
+    resumeRun(index);
+    return id;
+}
+
+void Scheduler::stop(SequenceId id) {
+    if (running(id)) release(id.run);
+}
+
+bool Scheduler::running(SequenceId id) const {
+    return id.run < m_runs.size() && m_runs[id.run].alive &&
+           m_runs[id.run].generation == id.generation;
+}
+
+void Scheduler::release(uint32_t run) {
+    Run& r = m_runs[run];
+    if (!r.alive) return;
+    if (r.owner) std::erase(r.owner->m_sequences, SequenceId{run, r.generation});
+    r.owner = nullptr;
+    r.alive = false;
+    // The run's waits now carry a stale generation, so they fall away unseen.
+    ++r.generation;
+    --m_live;
+    if (r.executing) {
+        r.destroyPending = true;
+        return;
+    }
+    destroyFrames(run);
+}
+
+void Scheduler::destroyFrames(uint32_t run) {
+    Run& r = m_runs[run];
+    std::coroutine_handle<> root = r.root;
+    r.root = nullptr;
+    r.current = nullptr;
+    r.destroyPending = false;
+    m_freeRuns.push_back(run);
+    if (root) root.destroy();
+}
+
+void Scheduler::resumeRun(uint32_t run) {
+    m_runs[run].executing = true;
+    m_runs[run].current.resume();
+    // The resumed code may have started other runs, so the table may have moved.
+    Run& r = m_runs[run];
+    r.executing = false;
+    if (r.destroyPending) destroyFrames(run);
+}
+
+void Scheduler::finished(uint32_t run) { release(run); }
+
+void Scheduler::failed(uint32_t run, const std::string& what) {
+    std::string where;
+    if (run < m_runs.size() && m_runs[run].owner) where = " in " + m_runs[run].owner->describe();
+    m_reportError("A timed sequence" + where + " failed and was stopped: " + what);
+}
+
+void Scheduler::push(std::vector<Wait>& heap, const Sequence::promise_type& p,
+                     std::coroutine_handle<> h, double due) {
+    m_runs[p.run].current = h;
+    heap.push_back({due, m_order++, p.run, p.runGeneration});
+    std::push_heap(heap.begin(), heap.end(), Later{});
+}
+
+void Scheduler::waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h,
+                         double seconds) {
+    push(m_gameWaits, p, h, m_gameNow + seconds);
+}
+
+void Scheduler::waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h,
+                         double seconds) {
+    push(m_realWaits, p, h, m_realNow + seconds);
+}
+
+void Scheduler::waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h) {
+    m_runs[p.run].current = h;
+    m_frameWaits.push_back({0, m_order++, p.run, p.runGeneration});
+}
+
+void Scheduler::resume(uint32_t run, uint32_t generation) {
+    if (run >= m_runs.size()) return;
+    Run& r = m_runs[run];
+    if (!r.alive || r.generation != generation) return;
+    resumeRun(run);
+}
+
+void Scheduler::resumeHeap(std::vector<Wait>& heap, double now) {
+    while (!heap.empty()) {
+        const Wait& top = heap.front();
+        if (top.due > now + kDueMargin || top.order >= m_passStart) break;
+        Wait w = top;
+        std::pop_heap(heap.begin(), heap.end(), Later{});
+        heap.pop_back();
+        resume(w.run, w.generation);
+    }
+}
+
+void Scheduler::resumeDue() {
+    m_passStart = m_order;
+    const DelayedCallId callLimit = m_nextCall;
+    m_frameWaitsNow.swap(m_frameWaits);
+    for (const Wait& w : m_frameWaitsNow) resume(w.run, w.generation);
+    m_frameWaitsNow.clear();
+    resumeHeap(m_gameWaits, m_gameNow);
+    resumeHeap(m_realWaits, m_realNow);
+
+    while (!m_callHeap.empty() && m_callHeap.front().due <= m_gameNow + kDueMargin &&
+           m_callHeap.front().id < callLimit) {
+        DelayedCallId id = m_callHeap.front().id;
+        std::pop_heap(m_callHeap.begin(), m_callHeap.end(), std::greater<>{});
+        m_callHeap.pop_back();
+        auto it = m_calls.find(id);
+        if (it == m_calls.end()) continue;
+        Call call = std::move(it->second);
+        m_calls.erase(it);
+        // A call whose component is gone is dropped; deactivation does not stop it.
+        if (call.owner) call.call();
+    }
+}
+
+DelayedCallId Scheduler::callAfter(Handle<Component> owner, double gameSeconds,
+                                   std::function<void()> call) {
+    DelayedCallId id = m_nextCall++;
+    m_calls.emplace(id, Call{owner, std::move(call)});
+    m_callHeap.push_back({m_gameNow + gameSeconds, id});
+    std::push_heap(m_callHeap.begin(), m_callHeap.end(), std::greater<>{});
+    return id;
+}
+
+void Scheduler::cancel(DelayedCallId id) { m_calls.erase(id); }
+
+}  // namespace bl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+// The game's saved data: integer, float and text values by key. Reads give the default when
+// the key is absent; a write is visible to every later read at once. No key is ever deleted.
+class KeyStore {
+public:
+    virtual ~KeyStore() = default;
+
+    virtual int readInt(const std::string& key, int fallback) const = 0;
+    virtual float readFloat(const std::string& key) const = 0;  // 0 when absent
+    virtual void writeInt(const std::string& key, int value) = 0;
+    virtual void writeFloat(const std::string& key, float value) = 0;
+    virtual void writeText(const std::string& key, const std::string& value) = 0;
+    virtual bool has(const std::string& key) const = 0;
+    // Forces every written value onto durable storage.
+    virtual void flush() = 0;
+
+    // What is stored under a key, as text, for the console and snapshots; empty when absent.
+    struct Entry {
+        enum class Type { Int, Float, Text } type;
+        std::string text;
+    };
+    virtual std::optional<Entry> describe(const std::string& key) const = 0;
+    virtual std::vector<std::string> keys() const = 0;
+};
+
+}  // namespace bl

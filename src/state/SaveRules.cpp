@@ -1,0 +1,48 @@
+#include "state/SaveRules.h"
+
+#include "platform/store/KeyStore.h"
+#include "state/Keys.h"
+
+namespace busline {
+
+int SaveRules::coins(const bl::KeyStore& store) { return store.readInt(Keys::TotalCash, 0); }
+
+int SaveRules::addCoins(bl::KeyStore& store, int delta) {
+    int balance = coins(store) + delta;
+    store.writeInt(Keys::TotalCash, balance);
+    return balance;
+}
+
+const char* SaveRules::progressKey(Modes mode) {
+    switch (mode) {
+        case Modes::CityMode: return Keys::CityProgress;
+        case Modes::ParkingMode: return Keys::ParkingProgress;
+        case Modes::OffRoad: return Keys::OffRoadProgress;
+        case Modes::OpenWorld: return nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<SaveRules::ControlsStep> SaveRules::nextControls(int stored) {
+    switch (stored) {
+        case 0: return ControlsStep{Scheme::SteeringWheel, 1};
+        case 1: return ControlsStep{Scheme::Tilt, 2};
+        case 2: return ControlsStep{Scheme::TouchButtons, 0};
+        default: return std::nullopt;
+    }
+}
+
+int SaveRules::recordCityCompletion(bl::KeyStore& store, bool withMilestones) {
+    const int n = store.readInt(Keys::LevelsCompleted, 0) + 1;
+    store.writeInt(Keys::LevelsCompleted, n);
+    if (!withMilestones) return n;
+    // Each milestone is only tested once the one before it holds.
+    for (const auto& m : Keys::milestones) {
+        if (n < m.completionsNeeded) break;
+        store.writeInt(m.key, 1);
+    }
+    store.flush();
+    return n;
+}
+
+}  // namespace busline

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace bl {
+namespace {
+
+// Logs each step of its sequences with the game and real time it ran at.
+class Stepper : public Component {
+public:
+    std::vector<std::string> steps;
+
+    Sequence gameWaits() {
+        note("start");
+        co_await seconds(1);
+        note("after 1 game s");
+        co_await seconds(2);
+        note("after 3 game s");
+    }
+    Sequence realWaits() {
+        co_await realSeconds(1);
+        note("after 1 real s");
+    }
+    Sequence frames() {
+        for (int i = 0; i < 3; ++i) {
+            co_await nextFrame();
+            note("frame");
+        }
+    }
+    Sequence inner() {
+        note("inner start");
+        co_await seconds(1);
+        note("inner end");
+    }
+    Sequence outer() {
+        co_await inner();
+        note("outer after inner");
+    }
+    Sequence hidesItself() {
+        note("hiding");
+        object().setActive(false);
+        note("still running until it waits");
+        co_await nextFrame();
+        note("never");
+    }
+    Sequence throws() {
+        co_await nextFrame();
+        throw std::runtime_error("boom");
+    }
+
+    void note(const std::string& what) { steps.push_back(what); }
+};
+
+class SequenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Object* o = engine.activeScene().create("stepper");
+        stepper = o->add<Stepper>();
+        engine.runFrame(0);
+    }
+    void run(double seconds, double frame = 0.1) {
+        for (double t = 0; t < seconds - 1e-9; t += frame) engine.runFrame(frame);
+    }
+
+    Engine engine;
+    Stepper* stepper = nullptr;
+};
+
+TEST_F(SequenceTest, GameWaitsRunOnGameTime) {
+    stepper->start(stepper->gameWaits());
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"start"}) << "runs at once to its first wait";
+    run(0.9);
+    EXPECT_EQ(stepper->steps.size(), 1u);
+    run(0.1);
+    EXPECT_EQ(stepper->steps.back(), "after 1 game s");
+    run(2.0);
+    EXPECT_EQ(stepper->steps.back(), "after 3 game s");
+    EXPECT_EQ(stepper->sequenceCount(), 0u);
+}
+
+TEST_F(SequenceTest, TimeScaleZeroHoldsGameWaitsButNotRealWaits) {
+    stepper->start(stepper->gameWaits());
+    stepper->start(stepper->realWaits());
+    engine.setTimeScale(0);
+    run(5);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"start", "after 1 real s"}));
+    engine.setTimeScale(1);
+    run(1);
+    EXPECT_EQ(stepper->steps.back(), "after 1 game s");
+}
+
+TEST_F(SequenceTest, HalfTimeScaleDoublesTheRealDuration) {
+    stepper->start(stepper->gameWaits());
+    engine.setTimeScale(0.5);
+    run(1.9);
+    EXPECT_EQ(stepper->steps.size(), 1u);
+    run(0.1);
+    EXPECT_EQ(stepper->steps.back(), "after 1 game s");
+}
+
+TEST_F(SequenceTest, FrameWaitsResumeOncePerFrame) {
+    stepper->start(stepper->frames());
+    engine.runFrame(0.1);
+    EXPECT_EQ(stepper->steps.size(), 1u);
+    engine.runFrame(0.1);
+    engine.runFrame(0.1);
+    engine.runFrame(0.1);
+    EXPECT_EQ(stepper->steps.size(), 3u);
+}
+
+TEST_F(SequenceTest, NestedSequenceRunsToItsEndFirst) {
+    stepper->start(stepper->outer());
+    run(1);
+    EXPECT_EQ(stepper->steps,
+              (std::vector<std::string>{"inner start", "inner end", "outer after inner"}));
+}
+
+TEST_F(SequenceTest, DeactivationEndsSequencesAndReactivationDoesNotRestartThem) {
+    stepper->start(stepper->gameWaits());
+    stepper->start(stepper->outer());
+    stepper->object().setActive(false);
+    EXPECT_EQ(stepper->sequenceCount(), 0u);
+    stepper->object().setActive(true);
+    run(4);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"start", "inner start"}));
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(SequenceTest, InactiveObjectCannotStartASequence) {
+    stepper->object().setActive(false);
+    stepper->start(stepper->gameWaits());
+    EXPECT_TRUE(stepper->steps.empty());
+}
+
+TEST_F(SequenceTest, SequenceThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
+    stepper->start(stepper->hidesItself());
+    run(1);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"hiding", "still running until it waits"}));
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(SequenceTest, StopAllAndDestructionEndSequences) {
+    stepper->start(stepper->gameWaits());
+    stepper->stopAllSequences();
+    run(4);
+    EXPECT_EQ(stepper->steps.size(), 1u);
+
+    stepper->start(stepper->outer());
+    stepper->object().destroy();
+    run(2);
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(SequenceTest, ThrowingSequenceIsLoggedAndStopped) {
+    stepper->start(stepper->throws());
+    run(0.3);
+    EXPECT_TRUE(engine.log().contains("failed and was stopped: boom"));
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST_F(SequenceTest, DelayedCallsSurviveDeactivationButNotDestruction) {
+    int calls = 0;
+    stepper->callAfter(1, [&] { ++calls; });
+    stepper->object().setActive(false);
+    run(1);
+    EXPECT_EQ(calls, 1);
+
+    stepper->callAfter(1, [&] { ++calls; });
+    DelayedCallId cancelled = stepper->callAfter(1, [&] { calls += 100; });
+    stepper->cancelCall(cancelled);
+    run(0.5);
+    EXPECT_EQ(calls, 1) << "not due yet";
+    run(0.5);
+    EXPECT_EQ(calls, 2);
+
+    stepper->callAfter(1, [&] { ++calls; });
+    stepper->object().destroy();
+    run(2);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SequenceTest, DelayedCallsWaitInGameTime) {
+    int calls = 0;
+    stepper->callAfter(1, [&] { ++calls; });
+    engine.setTimeScale(0);
+    run(3);
+    EXPECT_EQ(calls, 0);
+    engine.setTimeScale(1);
+    run(1);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/store/MemoryKeyStore.h"
+#include "state/Keys.h"
+#include "state/SaveRules.h"
+
+namespace busline {
+namespace {
+
+TEST(Keys, NumberedKeysAppendTheDecimalFormWithoutSeparator) {
+    EXPECT_EQ(Keys::bestTime(7), "BestTime_Level7");
+    EXPECT_EQ(Keys::bestTime(12), "BestTime_Level12");
+    EXPECT_EQ(Keys::numbered("UnlockLevel", -3), "UnlockLevel-3");
+    EXPECT_EQ(Keys::scriptedLevelStarted(2), "UnlockLevel_12");
+    EXPECT_EQ(Keys::busLock("Coach"), "CoachistractorLocked");
+}
+
+TEST(SaveRules, ProgressAdvancesOnlyFromTheHighestUnlockedLevel) {
+    struct Case {
+        int progress, level, after;
+    } cases[] = {{0, 0, 1}, {5, 2, 5}, {11, 11, 12}, {3, 4, 3}};
+    for (auto c : cases) {
+        EXPECT_EQ(SaveRules::progressAfterCompletion(c.progress, c.level), c.after)
+            << c.progress << " after level " << c.level;
+    }
+    EXPECT_EQ(SaveRules::progressAfterVideoUnlock(10, 12), 11);
+    EXPECT_EQ(SaveRules::progressAfterVideoUnlock(11, 12), 11) << "never past the last button";
+}
+
+TEST(SaveRules, PriceEqualToBalanceIsAffordable) {
+    EXPECT_TRUE(SaveRules::canAfford(5000, 5000));
+    EXPECT_FALSE(SaveRules::canAfford(4999, 5000));
+}
+
+TEST(SaveRules, BestTimeNeedsAStrictImprovement) {
+    EXPECT_TRUE(SaveRules::improvesBestTime(90, std::nullopt));
+    EXPECT_TRUE(SaveRules::improvesBestTime(89.5f, 90.0f));
+    EXPECT_FALSE(SaveRules::improvesBestTime(90, 90.0f));
+}
+
+TEST(SaveRules, ControlsCycleWheelTiltTouchAndIgnoresOtherValues) {
+    using S = SaveRules::Scheme;
+    struct Case {
+        int stored;
+        S select;
+        int next;
+    } cases[] = {{0, S::SteeringWheel, 1}, {1, S::Tilt, 2}, {2, S::TouchButtons, 0}};
+    for (auto c : cases) {
+        auto step = SaveRules::nextControls(c.stored);
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->select, c.select);
+        EXPECT_EQ(step->store, c.next);
+    }
+    EXPECT_FALSE(SaveRules::nextControls(5));
+    EXPECT_FALSE(SaveRules::nextControls(-1));
+}
+
+TEST(SaveRules, CityCompletionCountsAndSetsEveryMilestoneReached) {
+    bl::MemoryKeyStore store;
+    store.writeInt(Keys::LevelsCompleted, 8);
+    EXPECT_EQ(SaveRules::recordCityCompletion(store, true), 9);
+    for (const auto& m : Keys::milestones) EXPECT_EQ(store.readInt(m.key, 0), 1) << m.key;
+
+    bl::MemoryKeyStore second;
+    second.writeInt(Keys::LevelsCompleted, 2);
+    SaveRules::recordCityCompletion(second, true);
+    EXPECT_EQ(second.readInt("ThreeLevelsCompleted", 0), 1);
+    EXPECT_FALSE(second.has("FiveLevelsCompleted"));
+
+    bl::MemoryKeyStore plain;
+    SaveRules::recordCityCompletion(plain, false);
+    EXPECT_EQ(plain.readInt(Keys::LevelsCompleted, 0), 1);
+    EXPECT_FALSE(plain.has("FirstLevelCompleted")) << "milestones need the achievement manager";
+}
+
+TEST(SaveRules, CoinsAreReadModifyWriteOfTheStoredBalance) {
+    bl::MemoryKeyStore store;
+    EXPECT_EQ(SaveRules::addCoins(store, 1200), 1200);
+    store.writeInt(Keys::TotalCash, -50);
+    EXPECT_EQ(SaveRules::addCoins(store, 1200), 1150) << "a negative balance is used as stored";
+}
+
+}  // namespace
+}  // namespace busline
