@@ -1,14 +1,39 @@
 #include "startup/GameClasses.h"
 
+#include "hud/TimeManager.h"
+#include "hud/UiManager.h"
 #include "menu/LevelSelection.h"
+#include "modes/GameManager.h"
+#include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/PhysicsClasses.h"
 #include "platform/ui/UiClasses.h"
+#include "platform/vehicle/VehicleClasses.h"
+#include "rules/CheckPoint.h"
+#include "rules/LastStop.h"
+#include "rules/PickUpPassenger.h"
+#include "rules/Player_Script.h"
+#include "rules/StreetPeopleTrigger.h"
+#include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
 
 namespace busline {
 
 void registerGameClasses(bl::Registry& registry) {
     bl::registerUiClasses(registry);
+    bl::registerAudioClasses(registry);
+    bl::registerPhysicsClasses(registry);
+    bl::registerVehicleClasses(registry);
+
+    registry.add<GameManager>("GameManager");
+    registry.add<UiManager>("UiManager");
+    registry.add<TimeManager>("TimeManager");
+    registry.add<Player_Script>("Player_Script");
+    registry.add<PickUpPassenger>("PickUpPassenger");
+    registry.add<CheckPoint>("CheckPoint");
+    registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
+    registry.add<LastStop>("LastStop");
+    registry.add<SmoothLoader>("SmoothLoader");
 
     registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
     registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);

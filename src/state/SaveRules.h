@@ -37,11 +37,6 @@ public:
     }
     static bool levelPlayable(int buttonIndex, int progress) { return buttonIndex <= progress; }
 
-    // A best time is replaced only by a strictly shorter one; none stored counts as infinite.
-    static bool improvesBestTime(float elapsed, std::optional<float> best) {
-        return !best || elapsed < *best;
-    }
-
     // One press of the in-level control-scheme button: the scheme to select and the value to
     // store, or nothing for a stored value outside the cycle.
     enum class Scheme { TouchButtons = 0, Tilt = 1, SteeringWheel = 2 };

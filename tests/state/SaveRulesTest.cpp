@@ -32,12 +32,6 @@ TEST(SaveRules, PriceEqualToBalanceIsAffordable) {
     EXPECT_FALSE(SaveRules::canAfford(4999, 5000));
 }
 
-TEST(SaveRules, BestTimeNeedsAStrictImprovement) {
-    EXPECT_TRUE(SaveRules::improvesBestTime(90, std::nullopt));
-    EXPECT_TRUE(SaveRules::improvesBestTime(89.5f, 90.0f));
-    EXPECT_FALSE(SaveRules::improvesBestTime(90, 90.0f));
-}
-
 TEST(SaveRules, ControlsCycleWheelTiltTouchAndIgnoresOtherValues) {
     using S = SaveRules::Scheme;
     struct Case {

@@ -33,6 +33,9 @@ public:
     void setTimeScale(double scale) { m_clock.timeScale = scale < 0 ? 0 : scale; }
     double timeScale() const { return m_clock.timeScale; }
     void setFixedStep(double step) { m_clock.fixedStep = step > 0 ? step : m_clock.fixedStep; }
+    // The frame rate the front end paces itself to (0: as fast as the display allows).
+    void setTargetFrameRate(int fps) { m_targetFrameRate = fps < 0 ? 0 : fps; }
+    int targetFrameRate() const { return m_targetFrameRate; }
     // On the virtual clock (headless runs, tests) background work finishes within the next
     // frame, so runs are repeatable.
     void setVirtualClock(bool on) { m_virtualClock = on; }
@@ -67,6 +70,12 @@ public:
     T* system() const {
         auto it = m_systemIndex.find(std::type_index(typeid(T)));
         return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The system of that type, made with its default settings the first time it is asked for.
+    template <class T>
+    T& need() {
+        if (T* s = system<T>()) return *s;
+        return addSystem(std::make_unique<T>(*this));
     }
     template <class T>
     T& addSystem(std::unique_ptr<T> system) {
@@ -120,6 +129,7 @@ private:
     bool m_appPaused = false;
     bool m_quitRequested = false;
     bool m_virtualClock = true;
+    int m_targetFrameRate = 0;
 
     std::unique_ptr<Scene> m_persistent;
     std::unique_ptr<Scene> m_active;

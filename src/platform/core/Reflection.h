@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -307,6 +308,29 @@ struct CodecFor<std::vector<E>> : Codec {
     size_t length(const void* v) const override { return static_cast<const std::vector<E>*>(v)->size(); }
     void* element(void* v, size_t i) const override { return &(*static_cast<std::vector<E>*>(v))[i]; }
     const Codec* elementCodec() const override { return &codecOf<E>(); }
+};
+
+// A map from names to values is a JSON object.
+template <class V>
+struct CodecFor<std::map<std::string, V>> : Codec {
+    std::string typeName() const override { return "map of " + codecOf<V>().typeName(); }
+    Json save(const void* v) const override {
+        Json out = Json::object();
+        for (const auto& [k, e] : *static_cast<const std::map<std::string, V>*>(v)) {
+            out[k] = codecOf<V>().save(&e);
+        }
+        return out;
+    }
+    std::string load(void* v, const Json& in, const RefResolver& refs) const override {
+        if (!in.is_object()) return "expected a JSON object";
+        std::map<std::string, V> out;
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            std::string err = codecOf<V>().load(&out[it.key()], it.value(), refs);
+            if (!err.empty()) return it.key() + ": " + err;
+        }
+        *static_cast<std::map<std::string, V>*>(v) = std::move(out);
+        return {};
+    }
 };
 
 std::string loadRecord(const TypeInfo& info, void* value, const Json& in, const RefResolver& refs);

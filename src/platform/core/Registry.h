@@ -4,13 +4,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Reflection.h"
 
 namespace bl {
 
 // Every component class that scene files, buttons and the console can name, with its table.
-class Registry {
+// The engine keeps one among its systems, so code can add components with their tables.
+class Registry : public EngineSystem {
 public:
     template <class T>
     void add(std::string name) {
@@ -30,7 +35,18 @@ public:
         } else if constexpr (requires { T::Instance.get(); }) {
             info->instance = [] { return static_cast<Component*>(T::Instance.get()); };
         }
+        m_byType[std::type_index(typeid(T))] = info.get();
         m_classes[std::move(name)] = std::move(info);
+    }
+
+    // Adds a component in code, with its class table when the engine's registry knows it.
+    template <class T>
+    static T* attach(Object& o) {
+        if (const Registry* r = o.engine().system<Registry>()) {
+            auto it = r->m_byType.find(std::type_index(typeid(T)));
+            if (it != r->m_byType.end()) return static_cast<T*>(it->second->create(o));
+        }
+        return o.add<T>();
     }
 
     // A static member the console can read and set, "CommonInfo.currentLevel".
@@ -48,13 +64,6 @@ public:
     }
     const std::map<std::string, StaticInfo, std::less<>>& statics() const { return m_statics; }
 
-    // Adds a component of a registered class in code, with its table attached.
-    template <class T>
-    T* create(Object& o, std::string_view name) const {
-        const ClassInfo* info = find(name);
-        return info ? static_cast<T*>(info->create(o)) : o.add<T>();
-    }
-
     const ClassInfo* find(std::string_view name) const;
     const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& classes() const {
         return m_classes;
@@ -63,6 +72,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_classes;
     std::map<std::string, StaticInfo, std::less<>> m_statics;
+    std::unordered_map<std::type_index, const ClassInfo*> m_byType;
 };
 
 }  // namespace bl

@@ -27,6 +27,9 @@ struct BuildEntry {
 // back; once allowed, the scene replaces the active one at the end of a frame.
 class LoadOperation {
 public:
+    // Where progress waits while activation is held back.
+    static constexpr float kHeldProgress = 0.9f;
+
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
     bool failed() const { return !m_error.empty(); }
@@ -55,11 +58,15 @@ public:
     const BuildEntry* entry(int index) const;
     const BuildEntry* entry(std::string_view name) const;
 
-    // Reads the scene now; it replaces the active scene at the end of the frame (at once when
-    // called outside a frame). False when it cannot be read.
+    // Reads the scene now; it replaces the active scene at the end of the current frame (of the
+    // next one when called between frames). False when it cannot be read. Of several loads asked
+    // for in one frame the last wins; the earlier ones are dropped with a warning (a dropped
+    // background load ends with that as its error).
     bool load(int buildIndex);
     bool load(std::string_view name);
-    // Reads the scene in the background. Null (and logged) for an unknown scene.
+    // A scene has been read and waits for the end of the frame to replace the active one.
+    bool swapPending() const;
+    // Reads the scene in the background. Null (and logged) for a scene the build does not have.
     std::shared_ptr<LoadOperation> loadInBackground(int buildIndex);
     std::shared_ptr<LoadOperation> loadInBackground(std::string_view name);
 
@@ -70,6 +77,7 @@ public:
     bool resourceExists(std::string_view resourcePath) const;
 
     // Reads a scene file into a scene that is not live yet. Null with the reason on failure.
+    // Objects marked to be kept across loads are moved only when the loader swaps a scene in.
     std::unique_ptr<Scene> read(const std::filesystem::path& file, std::string name, int buildIndex,
                                 std::string& error);
 
@@ -77,6 +85,10 @@ public:
 
 private:
     struct Impl;
+    const BuildEntry* loadable(const BuildEntry* entry, const std::string& asked) const;
+    bool loadEntry(const BuildEntry& entry);
+    std::shared_ptr<LoadOperation> loadEntryInBackground(const BuildEntry& entry);
+
     std::unique_ptr<Impl> m_impl;
     Engine& m_engine;
     const Registry& m_registry;

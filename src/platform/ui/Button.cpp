@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bl {
 
@@ -9,6 +10,12 @@ std::string Button::click() {
     if (!object().activeInHierarchy()) return "the button " + object().path() + " is inactive";
     if (!enabled()) return "the button " + object().path() + " is disabled";
     if (!interactable) return "the button " + object().path() + " is not interactable";
+    for (Object* o = &object(); o; o = o->parent()) {
+        const CanvasGroup* group = o->get<CanvasGroup>();
+        if (group && (!group->interactable || !group->blocksRaycasts)) {
+            return "the button " + object().path() + " is in a group that takes no input";
+        }
+    }
     for (const ClickBinding& b : onClick) {
         std::string err = b.invoke();
         if (!err.empty()) log().error("Button " + object().path() + ": " + err);

@@ -1,5 +1,7 @@
 #include "platform/ui/ClickBinding.h"
 
+#include "platform/core/Engine.h"
+
 namespace bl {
 
 namespace {
@@ -15,6 +17,14 @@ public:
 std::string ClickBinding::invoke() const { return invoke(nullptr); }
 
 std::string ClickBinding::invoke(const Json& eventValue) const {
+    if (operation == setActive) {
+        Object* o = targetObject.get();
+        if (!o) return "the object to switch is gone";
+        const Json& arg = argument.is_null() ? eventValue : argument;
+        if (!arg.is_boolean()) return "'SetActive' needs true or false";
+        o->setActive(arg.get<bool>());
+        return {};
+    }
     Component* c = target.get();
     if (!c) return "the target of '" + operation + "' is gone";
     const ClassInfo* info = c->classInfo();
@@ -30,8 +40,10 @@ std::string ClickBinding::invoke(const Json& eventValue) const {
 
 Json CodecFor<ClickBinding>::save(const void* v) const {
     const auto& b = *static_cast<const ClickBinding*>(v);
-    Json out = {{"target", codecOf<Handle<Component>>().save(&b.target)},
-                {"operation", b.operation}};
+    Json target = b.operation == ClickBinding::setActive
+                      ? codecOf<ObjectHandle>().save(&b.targetObject)
+                      : codecOf<Handle<Component>>().save(&b.target);
+    Json out = {{"target", target}, {"operation", b.operation}};
     if (!b.argument.is_null()) out["argument"] = b.argument;
     return out;
 }
@@ -39,10 +51,10 @@ Json CodecFor<ClickBinding>::save(const void* v) const {
 std::string CodecFor<ClickBinding>::load(void* v, const Json& in, const RefResolver& refs) const {
     if (!in.is_object()) return "expected {\"target\": ..., \"operation\": ...}";
     ClickBinding b;
+    const Json* target = nullptr;
     for (auto it = in.begin(); it != in.end(); ++it) {
         if (it.key() == "target") {
-            std::string err = codecOf<Handle<Component>>().load(&b.target, it.value(), refs);
-            if (!err.empty()) return "target: " + err;
+            target = &it.value();
         } else if (it.key() == "operation") {
             if (!it.value().is_string()) return "operation: expected text";
             b.operation = it.value().get<std::string>();
@@ -52,6 +64,19 @@ std::string CodecFor<ClickBinding>::load(void* v, const Json& in, const RefResol
             return "unknown key '" + it.key() + "' of an event binding";
         }
     }
+    if (!target) return "an event binding needs a target";
+    if (b.operation == ClickBinding::setActive) {
+        std::string err = codecOf<ObjectHandle>().load(&b.targetObject, *target, refs);
+        if (!err.empty()) return "target: " + err;
+        if (!b.targetObject) return "an event binding needs a target";
+        if (!b.argument.is_null() && !b.argument.is_boolean()) {
+            return "argument: 'SetActive' takes true or false";
+        }
+        *static_cast<ClickBinding*>(v) = std::move(b);
+        return {};
+    }
+    std::string err = codecOf<Handle<Component>>().load(&b.target, *target, refs);
+    if (!err.empty()) return "target: " + err;
     Component* c = b.target.get();
     if (!c) return "an event binding needs a target";
     const ClassInfo* info = c->classInfo();
@@ -59,7 +84,7 @@ std::string CodecFor<ClickBinding>::load(void* v, const Json& in, const RefResol
     if (!op) return c->className() + " has no operation '" + b.operation + "'";
     if (!b.argument.is_null()) {
         if (!op->argument) return "'" + b.operation + "' takes no argument";
-        std::string err = op->check(b.argument, refs);
+        err = op->check(b.argument, refs);
         if (!err.empty()) return "argument: " + err;
     }
     *static_cast<ClickBinding*>(v) = std::move(b);

@@ -7,9 +7,13 @@
 namespace bl {
 
 // One entry of a button's or slider's event list: an operation of a target component, with an
-// optional constant argument.
+// optional constant argument. The operation "SetActive" (true or false) switches the target
+// object itself, which is how panels open and close without code.
 struct ClickBinding {
+    static constexpr const char* setActive = "SetActive";
+
     Handle<Component> target;
+    ObjectHandle targetObject;  // for "SetActive"
     std::string operation;
     Json argument;  // null when the operation takes none, or to pass the event's own value
 

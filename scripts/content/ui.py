@@ -1,0 +1,58 @@
+"""Widgets as scene objects, on a 1920 x 1080 canvas."""
+
+from town import comp, obj
+
+WHITE = "#FFFFFF"
+PANEL = "#14202ECC"
+ACCENT = "#F2A93B"
+
+
+def rect(x, y, w, h):
+    return [x, y, w, h]
+
+
+def text(name, r, value, size=36, color=WHITE, active=True):
+    return obj(name, active=active, components=[
+        comp("Text", rect=r, text=value, fontSize=size, color=color)])
+
+
+def image(name, r, color, active=True, children=None, sprite=None):
+    fields = {"rect": r, "color": color}
+    if sprite:
+        fields["sprite"] = sprite
+    return obj(name, active=active, components=[comp("Image", **fields)], children=children)
+
+
+def call(target, operation, argument=None):
+    b = {"target": target, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(name, r, label, clicks, active=True, color=ACCENT):
+    return obj(name, active=active, components=[
+        comp("Image", rect=r, color=color),
+        comp("Button", rect=r, onClick=clicks),
+    ], children=[text("Label", r, label, size=34)])
+
+
+def slider(name, r, value, changes):
+    return obj(name, components=[
+        comp("Slider", rect=r, value=value, minValue=0, maxValue=1, onValueChanged=changes)])
+
+
+def panel(name, children, active=False, color=PANEL, r=None):
+    return image(name, r or rect(0, 0, 1920, 1080), color, active=active, children=children)
+
+
+def loading_panel(name, scene_index, path):
+    """A loading panel: activating it loads the scene at that build index."""
+    return obj(name, active=False, components=[
+        comp("Image", rect=rect(0, 0, 1920, 1080), color="#0B1220FF"),
+        comp("SmoothLoader", sceneIndex=scene_index, progressBar=f"{path}/Bar#Slider"),
+    ], children=[
+        text("Title", rect(660, 440, 600, 80), "Loading...", size=48),
+        obj("Bar", components=[comp("Slider", rect=rect(560, 560, 800, 30), value=0,
+                                    minValue=0, maxValue=1, interactable=False)]),
+    ])

@@ -1,0 +1,72 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "app/headless/GameSession.h"
+#include "app/headless/JsonMatch.h"
+#include "app/headless/ScenarioConsole.h"
+
+namespace busline {
+
+HeadlessRunner::HeadlessRunner(Options options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)), m_out(out), m_err(err) {}
+
+int HeadlessRunner::run() {
+    return play(false);
+}
+
+int HeadlessRunner::runDemo() {
+    m_options.script = m_options.content / "demo.scn";
+    if (!m_options.save)
+        m_options.save = ":memory:";
+    return play(true);
+}
+
+int HeadlessRunner::play(bool demo) {
+    std::ifstream script;
+    if (m_options.script) {
+        script.open(*m_options.script);
+        if (!script) {
+            m_err << "busline: cannot read the script " << m_options.script->string() << ": "
+                  << std::strerror(errno) << '\n';
+            return 1;
+        }
+    }
+
+    GameSession session({m_options.save, m_options.content, &m_err});
+    bl::Engine& engine = session.engine();
+    engine.setVirtualClock(true);
+    if (std::string err = session.start(m_options.scene); !err.empty()) {
+        m_err << "busline: the game cannot start: " << err << '\n';
+        return 1;
+    }
+
+    if (m_options.script) {
+        ConsoleSettings settings;
+        settings.frameTime = m_options.frameTime;
+        settings.echoComments = demo;
+        settings.errors = &m_err;
+        settings.source = m_options.script->string();
+        ScenarioConsole console(engine, session.registry(), m_out, settings);
+        return console.run(script);
+    }
+
+    int frames = 0;
+    while (frames < kFramesWithoutScript && !engine.quitRequested()) {
+        engine.runFrame(m_options.frameTime);
+        ++frames;
+    }
+    m_out << jsonText({{"command", "run"},
+                       {"ok", true},
+                       {"frames", frames},
+                       {"scene", engine.activeScene().name()},
+                       {"gameTime", engine.clock().gameTime},
+                       {"realTime", engine.clock().realTime}})
+          << '\n';
+    return 0;
+}
+
+}  // namespace busline

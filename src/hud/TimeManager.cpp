@@ -1,0 +1,157 @@
+#include "hud/TimeManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "hud/UiManager.h"
+#include "platform/core/Activation.h"
+#include "platform/core/Engine.h"
+#include "platform/store/KeyStore.h"
+#include "platform/ui/Text.h"
+#include "state/CommonInfo.h"
+#include "state/Keys.h"
+
+namespace busline {
+
+bl::Handle<TimeManager> TimeManager::Instance;
+
+void TimeManager::describe(bl::Table<TimeManager>& t) {
+    t.field("remainingTimeText", &TimeManager::remainingTimeText)
+        .field("totalTimeText", &TimeManager::totalTimeText)
+        .field("bestTimeText", &TimeManager::bestTimeText)
+        .field("completionPanel", &TimeManager::completionPanel)
+        .field("failPanel", &TimeManager::failPanel)
+        .field("pausePanel", &TimeManager::pausePanel)
+        .field("completionTotalTimeText", &TimeManager::completionTotalTimeText)
+        .field("completionRemainingTimeText", &TimeManager::completionRemainingTimeText)
+        .field("completionBestTimeText", &TimeManager::completionBestTimeText)
+        .field("totalLevelTime", &TimeManager::totalLevelTime)
+        .field("currentTime", &TimeManager::currentTime)
+        .field("isLevelComplete", &TimeManager::isLevelComplete)
+        .field("isLevelFailed", &TimeManager::isLevelFailed)
+        .field("isPaused", &TimeManager::isPaused)
+        .field("bestTime", &TimeManager::bestTime)
+        .operation("InitializeTimer", &TimeManager::InitializeTimer)
+        .operation("SetPaused", &TimeManager::SetPaused)
+        .operation("TogglePause", &TimeManager::TogglePause)
+        .operation("CompleteLevel", &TimeManager::CompleteLevel)
+        .operation("ResetLevel", &TimeManager::ResetLevel);
+}
+
+void TimeManager::onCreate() {
+    if (!Instance) Instance = handle<TimeManager>();
+}
+
+void TimeManager::onFirstFrame() { InitializeTimer(); }
+
+void TimeManager::onFrame() {
+    if (!ShouldUpdateTimer()) return;
+    currentTime -= static_cast<float>(clock().unscaledDeltaTime);
+    UpdateTimerUI();
+    if (currentTime <= 0) {
+        currentTime = 0;
+        TimeRunOut();
+    }
+}
+
+void TimeManager::InitializeTimer() {
+    isLevelComplete = false;
+    isLevelFailed = false;
+    isPaused = false;
+    currentTime = totalLevelTime;
+    LoadBestTime();
+    UpdateAllTimeUI();
+    paintRemainingWhite();
+}
+
+void TimeManager::ResetLevel() {
+    isLevelComplete = false;
+    isLevelFailed = false;
+    isPaused = false;
+    currentTime = totalLevelTime;
+    paintRemainingWhite();
+    UpdateAllTimeUI();
+}
+
+void TimeManager::SetPaused(bool paused) {
+    isPaused = paused;
+    engine().setTimeScale(paused ? 0 : 1);
+    setRemainingLabelShown(!paused);
+}
+
+void TimeManager::TogglePause() { SetPaused(!isPaused); }
+
+void TimeManager::CompleteLevel() {
+    if (isPaused || isLevelFailed) return;
+    isLevelComplete = true;
+    const float elapsed = totalLevelTime - currentTime;
+    if (elapsed < bestTime) {
+        bestTime = elapsed;
+        SaveBestTime();
+    }
+    ShowCompletionStats();
+}
+
+void TimeManager::TimeRunOut() {
+    isLevelFailed = true;
+    if (UiManager* ui = UiManager::instance.get()) ui->start(ui->SadAndFail());
+    setRemainingLabelShown(false);
+}
+
+void TimeManager::ShowCompletionStats() {
+    if (!completionPanel) return;
+    bl::activate(completionPanel);
+    setRemainingLabelShown(false);
+    UpdateText(completionTotalTimeText, " " + FormatTime(totalLevelTime));
+    UpdateText(completionRemainingTimeText, " " + FormatTime(currentTime));
+    UpdateText(completionBestTimeText, bestTimeLabel());
+}
+
+void TimeManager::UpdateAllTimeUI() {
+    UpdateText(totalTimeText, FormatTime(totalLevelTime));
+    UpdateText(bestTimeText, bestTimeLabel());
+    UpdateTimerUI();
+}
+
+void TimeManager::UpdateTimerUI() {
+    UpdateText(remainingTimeText, FormatTime(currentTime));
+    if (bl::Text* label = remainingTimeText.get(); label && currentTime < 60) {
+        label->color = bl::Color{1, 0, 0, 1};
+    }
+}
+
+void TimeManager::UpdateText(const bl::Handle<bl::Text>& label, const std::string& value) {
+    if (bl::Text* t = label.get()) t->text = value;
+}
+
+std::string TimeManager::bestTimeLabel() const {
+    return " " + (std::isfinite(bestTime) ? FormatTime(bestTime) : std::string("--:--"));
+}
+
+void TimeManager::LoadBestTime() {
+    const std::string key = Keys::bestTime(CommonInfo::currentLevel);
+    bl::KeyStore& store = engine().store();
+    if (store.has(key)) bestTime = store.readFloat(key);
+}
+
+void TimeManager::SaveBestTime() {
+    engine().store().writeFloat(Keys::bestTime(CommonInfo::currentLevel), bestTime);
+}
+
+void TimeManager::setRemainingLabelShown(bool shown) {
+    if (bl::Text* label = remainingTimeText.get()) label->object().setActive(shown);
+}
+
+void TimeManager::paintRemainingWhite() {
+    if (bl::Text* label = remainingTimeText.get()) label->color = bl::Color{1, 1, 1, 1};
+}
+
+std::string TimeManager::FormatTime(float seconds) {
+    const double minutes = std::floor(seconds / 60.0);
+    const double rest = std::floor(std::fmod(static_cast<double>(seconds), 60.0));
+    char out[32];
+    std::snprintf(out, sizeof out, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(rest));
+    return out;
+}
+
+}  // namespace busline

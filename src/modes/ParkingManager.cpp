@@ -1,0 +1,7 @@
+#include "modes/ParkingManager.h"
+
+namespace busline {
+
+bl::Handle<ParkingManager> ParkingManager::instance;
+
+}  // namespace busline

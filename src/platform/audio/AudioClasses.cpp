@@ -1,0 +1,16 @@
+#include "platform/audio/AudioClasses.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/CutScene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Registry.h"
+
+namespace bl {
+
+void registerAudioClasses(Registry& registry) {
+    registry.add<AudioSource>("AudioSource");
+    registry.add<Animator>("Animator");
+    registry.add<CutScene>("CutScene");
+}
+
+}  // namespace bl

@@ -1,0 +1,21 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bl {
+
+Collider::~Collider() {
+    // Torn down with its engine, without a disabled call: leave the world all the same.
+    if (m_joined) {
+        if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->removeCollider(*this);
+    }
+}
+
+void Collider::onEnabled() { engine().need<PhysicsWorld>().addCollider(*this); }
+
+void Collider::onDisabled() {
+    if (m_joined) engine().need<PhysicsWorld>().removeCollider(*this);
+}
+
+}  // namespace bl

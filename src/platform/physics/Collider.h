@@ -1,0 +1,59 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/BulletMath.h"
+
+namespace bl {
+
+class PhysicsWorld;
+class RigidBody;
+
+// A Bullet shape with the mesh data it reads, kept together so the data outlives the shape.
+struct ShapeParts {
+    std::unique_ptr<btStridingMeshInterface> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+// Base of the collider components: a shape that is part of a body, a static piece of the world
+// or a trigger.
+class Collider : public Component {
+public:
+    ~Collider() override;
+    // Joins the physics world.
+    void onEnabled() override;
+    // Leaves the physics world, silently ending its overlaps.
+    void onDisabled() override;
+
+    virtual bool trigger() const { return false; }
+
+protected:
+    // The shape scaled by the object's world scale, in the frame of offset(); an empty shape
+    // when there is nothing to collide with.
+    virtual ShapeParts makeShape(const glm::vec3& scale) const = 0;
+    // Where the shape sits in the object's frame, before scaling.
+    virtual glm::vec3 offset() const { return glm::vec3(0.0f); }
+    // Whether the shape may be part of a moving body; meshes stay static.
+    virtual bool joinsBodies() const { return true; }
+    // Whether the settings differ from those it was last built with.
+    virtual bool settingsChanged() const { return false; }
+    virtual void rememberSettings() {}
+
+private:
+    friend class PhysicsWorld;
+
+    Handle<RigidBody> m_body;  // the body it is part of; empty when it stands alone
+    ShapeParts m_parts;        // standalone only
+    std::unique_ptr<btCollisionObject> m_standalone;
+    WorldPose m_placedAt;
+    int m_entry = -1;
+    bool m_joined = false;
+    bool m_dirty = false;
+};
+
+}  // namespace bl

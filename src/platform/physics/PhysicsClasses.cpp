@@ -1,0 +1,22 @@
+#include "platform/physics/PhysicsClasses.h"
+
+#include "platform/core/Registry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace bl {
+
+void registerPhysicsClasses(Registry& registry) {
+    registry.add<RigidBody>("RigidBody");
+    registry.add<BoxCollider>("BoxCollider");
+    registry.add<MeshCollider>("MeshCollider");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Camera>("Camera");
+    registry.add<Light>("Light");
+}
+
+}  // namespace bl

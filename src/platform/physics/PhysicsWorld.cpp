@@ -1,0 +1,506 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionGroups.h"
+#include "platform/physics/RigidBody.h"
+
+namespace bl {
+
+namespace {
+
+uint64_t pairKey(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+int firstOf(uint64_t key) { return int(uint32_t(key >> 32)); }
+int secondOf(uint64_t key) { return int(uint32_t(key)); }
+
+template <class T>
+void prune(std::vector<Handle<T>>& list) {
+    std::erase_if(list, [](const Handle<T>& h) { return !h; });
+}
+
+// The ray callback of every query: solids only, skipping what the caller asks to skip.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+    SolidRay(const btVector3& from, const btVector3& to,
+             const std::function<bool(const btCollisionObject*)>& skip)
+        : ClosestRayResultCallback(from, to), m_skip(skip) {
+        m_collisionFilterGroup = collision::kQuery;
+        m_collisionFilterMask = collision::kSolid;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        return !m_skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    const std::function<bool(const btCollisionObject*)>& m_skip;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine&)
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get())) {
+    m_world->setGravity(btVector3(0, -9.81f, 0));
+    // Static pieces are many and still: their bounds are refreshed only when one moves.
+    m_world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// --- joining and leaving ---
+
+void PhysicsWorld::addBody(RigidBody& body) {
+    body.m_joined = true;
+    body.m_dirty = true;
+    m_bodies.push_back(body.handle<RigidBody>());
+    m_layoutDirty = true;
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+    body.m_joined = false;
+    dropBulletBody(body);
+    std::erase_if(m_bodies, [&](const Handle<RigidBody>& h) { return !h || h.get() == &body; });
+    m_layoutDirty = true;
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    collider.m_joined = true;
+    collider.m_dirty = true;
+    collider.m_body = nullptr;
+    m_colliders.push_back(collider.handle<Collider>());
+    m_layoutDirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    collider.m_joined = false;
+    if (RigidBody* owner = collider.m_body.get()) {
+        // The body loses a part: overlaps only that part had end silently.
+        owner->m_dirty = true;
+        m_quiet.push_back(owner->m_entry);
+    }
+    collider.m_body = nullptr;
+    dropStandalone(collider);
+    std::erase_if(m_colliders,
+                  [&](const Handle<Collider>& h) { return !h || h.get() == &collider; });
+}
+
+int PhysicsWorld::newEntry(Object& reporter, bool trigger) {
+    int id = m_nextEntry++;
+    m_entries[id] = Entry{reporter.handle(), trigger};
+    return id;
+}
+
+void PhysicsWorld::dropEntry(int id) {
+    if (id < 0) return;
+    m_entries.erase(id);
+    std::erase_if(m_touching,
+                  [&](uint64_t key) { return firstOf(key) == id || secondOf(key) == id; });
+}
+
+Object* PhysicsWorld::reporterOf(const btCollisionObject& object) const {
+    auto it = m_entries.find(object.getUserIndex());
+    return it == m_entries.end() ? nullptr : it->second.reporter.get();
+}
+
+// --- building ---
+
+RigidBody* PhysicsWorld::bodyFor(Object& object) const {
+    for (Object* o = &object; o; o = o->parent()) {
+        RigidBody* body = o->get<RigidBody>();
+        if (body && body->m_joined) return body;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::assign(Collider& c) {
+    RigidBody* owner = c.trigger() || !c.joinsBodies() ? nullptr : bodyFor(c.object());
+    RigidBody* before = c.m_body.get();
+    if (owner == before) return;
+    if (before) {
+        before->m_dirty = true;
+    } else {
+        dropStandalone(c);
+    }
+    c.m_body = owner;
+    c.m_dirty = true;
+}
+
+void PhysicsWorld::update() {
+    prune(m_bodies);
+    prune(m_colliders);
+    for (auto& h : m_colliders) {
+        Collider& c = *h;
+        if (c.settingsChanged()) {
+            c.m_dirty = true;
+            m_layoutDirty = true;
+        }
+    }
+    for (auto& h : m_bodies) {
+        if (h->settingsChanged()) h->m_dirty = true;
+    }
+    if (m_layoutDirty) {
+        m_layoutDirty = false;
+        for (auto& h : m_colliders) assign(*h);
+    }
+    for (auto& h : m_colliders) {
+        Collider& c = *h;
+        if (!c.m_dirty) continue;
+        c.m_dirty = false;
+        c.rememberSettings();
+        if (RigidBody* owner = c.m_body.get()) {
+            owner->m_dirty = true;
+        } else {
+            buildStandalone(c);
+        }
+    }
+    for (auto& h : m_bodies) {
+        RigidBody& b = *h;
+        if (!b.m_dirty) continue;
+        b.m_dirty = false;
+        buildBody(b);
+    }
+}
+
+void PhysicsWorld::buildBody(RigidBody& b) {
+    b.rememberSettings();
+    const WorldPose pose = WorldPose::of(b.object());
+    const glm::vec3 origin = pose.position + pose.rotation * b.centerOfMassOffset;
+    const glm::quat toBody = glm::inverse(pose.rotation);
+
+    std::vector<ShapeParts> parts;
+    auto compound = std::make_unique<btCompoundShape>(false);
+    for (auto& h : m_colliders) {
+        Collider& c = *h;
+        if (c.m_body.get() != &b) continue;
+        const WorldPose at = WorldPose::of(c.object());
+        ShapeParts part = c.makeShape(at.scale);
+        if (!part.shape) continue;
+        const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
+        const btTransform local(toBullet(toBody * at.rotation), toBullet(toBody * (centre - origin)));
+        compound->addChildShape(local, part.shape.get());
+        parts.push_back(std::move(part));
+    }
+
+    const float mass = b.effectiveMass();
+    btVector3 inertia(0, 0, 0);
+    std::unique_ptr<btCollisionShape> shape;
+    if (parts.empty()) {
+        shape = std::make_unique<btEmptyShape>();
+        if (mass > 0) inertia = btVector3(mass, mass, mass);
+    } else {
+        if (mass > 0) compound->calculateLocalInertia(mass, inertia);
+        shape = std::move(compound);
+    }
+
+    const btTransform placed(toBullet(pose.rotation), toBullet(origin));
+    const bool fresh = !b.m_body;
+    if (fresh) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+        info.m_startWorldTransform = placed;
+        b.m_body = std::make_unique<btRigidBody>(info);
+        b.m_entry = newEntry(b.object(), false);
+        b.m_body->setUserIndex(b.m_entry);
+        ++b.m_version;
+    } else {
+        m_world->removeRigidBody(b.m_body.get());
+        b.m_body->setCollisionShape(shape.get());
+        b.m_body->setMassProps(mass, inertia);
+        b.m_body->updateInertiaTensor();
+        b.m_body->setWorldTransform(placed);
+        b.m_body->setInterpolationWorldTransform(placed);
+    }
+    btRigidBody& body = *b.m_body;
+    body.setDamping(0, 0);
+    int group = collision::kDynamic;
+    int mask = collision::kDynamicMask;
+    if (b.isKinematic) {
+        body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                               ~btCollisionObject::CF_STATIC_OBJECT);
+        // A kinematic body that fell asleep would stop seeing triggers.
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        group = collision::kKinematic;
+        mask = collision::kKinematicMask;
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT));
+        body.forceActivationState(b.m_alwaysAwake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
+    m_world->addRigidBody(&body, group, mask);
+    if (fresh && !b.isKinematic) {
+        body.setLinearVelocity(toBullet(b.m_pendingVelocity));
+        body.setAngularVelocity(toBullet(b.m_pendingAngular));
+        body.applyCentralForce(toBullet(b.m_pendingForce));
+    }
+    b.m_pendingVelocity = b.m_pendingAngular = b.m_pendingForce = glm::vec3(0.0f);
+    b.m_written = pose;
+    // The old shape goes only now that Bullet holds the new one.
+    b.m_shape = std::move(shape);
+    b.m_parts = std::move(parts);
+}
+
+void PhysicsWorld::dropBulletBody(RigidBody& b) {
+    if (b.m_body) {
+        if (b.m_body->isInWorld()) m_world->removeRigidBody(b.m_body.get());
+        b.m_body.reset();
+    }
+    b.m_shape.reset();
+    b.m_parts.clear();
+    dropEntry(b.m_entry);
+    b.m_entry = -1;
+    b.m_pendingVelocity = b.m_pendingAngular = b.m_pendingForce = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::buildStandalone(Collider& c) {
+    const WorldPose pose = WorldPose::of(c.object());
+    ShapeParts parts = c.makeShape(pose.scale);
+    const int entry = c.m_entry;
+    c.m_entry = -1;  // kept across the rebuild, so its overlaps carry on
+    dropStandalone(c);
+    c.m_entry = entry;
+    if (!parts.shape) {
+        dropEntry(c.m_entry);
+        c.m_entry = -1;
+        return;
+    }
+    const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
+    const btTransform placed(toBullet(pose.rotation), toBullet(centre));
+    if (c.m_entry < 0) {
+        c.m_entry = newEntry(c.object(), c.trigger());
+    } else {
+        m_entries[c.m_entry].trigger = c.trigger();
+    }
+    if (c.trigger()) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(parts.shape.get());
+        object->setWorldTransform(placed);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setUserIndex(c.m_entry);
+        m_world->addCollisionObject(object.get(), collision::kTrigger, collision::kTriggerMask);
+        object->forceActivationState(ISLAND_SLEEPING);
+        c.m_standalone = std::move(object);
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, parts.shape.get());
+        info.m_startWorldTransform = placed;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setUserIndex(c.m_entry);
+        m_world->addRigidBody(body.get(), collision::kStatic, collision::kStaticMask);
+        c.m_standalone = std::move(body);
+    }
+    c.m_parts = std::move(parts);
+    c.m_placedAt = pose;
+}
+
+void PhysicsWorld::dropStandalone(Collider& c) {
+    if (c.m_standalone) {
+        m_world->removeCollisionObject(c.m_standalone.get());
+        c.m_standalone.reset();
+    }
+    c.m_parts = ShapeParts{};
+    dropEntry(c.m_entry);
+    c.m_entry = -1;
+}
+
+// --- stepping ---
+
+void PhysicsWorld::physicsStep(double step) {
+    update();
+    followObjects();
+    applyDrag(step);
+    m_world->stepSimulation(btScalar(step), 0);
+    writeBack();
+    reportPairs();
+}
+
+void PhysicsWorld::followObjects() {
+    for (auto& h : m_bodies) {
+        RigidBody& b = *h;
+        if (!b.m_body) continue;
+        const WorldPose pose = WorldPose::of(b.object());
+        if (!b.isKinematic && !pose.movedFrom(b.m_written)) continue;
+        // Kinematic bodies follow their object; a dynamic one whose object was moved by hand
+        // jumps there, keeping its velocity.
+        const btTransform placed(toBullet(pose.rotation),
+                                 toBullet(pose.position + pose.rotation * b.centerOfMassOffset));
+        b.m_body->setWorldTransform(placed);
+        if (!b.isKinematic) {
+            b.m_body->setInterpolationWorldTransform(placed);
+            b.m_body->activate(true);
+            m_world->updateSingleAabb(b.m_body.get());
+        }
+        b.m_written = pose;
+    }
+    for (auto& h : m_colliders) {
+        Collider& c = *h;
+        if (!c.m_standalone) continue;
+        const WorldPose pose = WorldPose::of(c.object());
+        if (!pose.movedFrom(c.m_placedAt)) continue;
+        if (pose.scale != c.m_placedAt.scale) {
+            buildStandalone(c);
+            continue;
+        }
+        const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
+        c.m_standalone->setWorldTransform(btTransform(toBullet(pose.rotation), toBullet(centre)));
+        m_world->updateSingleAabb(c.m_standalone.get());
+        c.m_placedAt = pose;
+    }
+}
+
+void PhysicsWorld::applyDrag(double step) {
+    for (auto& h : m_bodies) {
+        RigidBody& b = *h;
+        if (!b.m_body || b.isKinematic || !b.m_body->isActive()) continue;
+        if (b.drag > 0) {
+            b.m_body->setLinearVelocity(b.m_body->getLinearVelocity() /
+                                        btScalar(1.0 + b.drag * step));
+        }
+        if (b.angularDrag > 0) {
+            b.m_body->setAngularVelocity(b.m_body->getAngularVelocity() /
+                                         btScalar(1.0 + b.angularDrag * step));
+        }
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& h : m_bodies) {
+        RigidBody& b = *h;
+        if (!b.m_body || b.isKinematic || !b.m_body->isActive()) continue;
+        const btTransform& t = b.m_body->getWorldTransform();
+        const glm::quat rotation = toGlm(t.getRotation());
+        b.object().setRotation(rotation);
+        b.object().setPosition(toGlm(t.getOrigin()) - rotation * b.centerOfMassOffset);
+        b.m_written = WorldPose::of(b.object());
+    }
+}
+
+void PhysicsWorld::reportPairs() {
+    std::vector<int> quiet;
+    quiet.swap(m_quiet);
+    auto isQuiet = [&](uint64_t key) {
+        return std::find_if(quiet.begin(), quiet.end(), [&](int id) {
+                   return firstOf(key) == id || secondOf(key) == id;
+               }) != quiet.end();
+    };
+    struct Seen {
+        uint64_t key;
+        btScalar closest;
+    };
+    std::vector<Seen> seen;
+    const int manifolds = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const int a = m->getBody0()->getUserIndex();
+        const int b = m->getBody1()->getUserIndex();
+        if (a < 0 || b < 0 || a == b) continue;
+        btScalar closest = m->getContactPoint(0).getDistance();
+        for (int p = 1; p < points; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
+        seen.push_back({pairKey(a, b), closest});
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
+        return x.key < y.key || (x.key == y.key && x.closest < y.closest);
+    });
+
+    if (getenv("BL_DEBUG")) { for (auto& x : seen) fprintf(stderr, "pair %llx closest %.4f\n", (unsigned long long)x.key, x.closest); fprintf(stderr, "--\n"); }
+    std::vector<uint64_t> now;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (i > 0 && seen[i].key == seen[i - 1].key) continue;  // the closest comes first
+        const bool was = std::binary_search(m_touching.begin(), m_touching.end(), seen[i].key);
+        if (seen[i].closest < (was ? kKeepTouching : 0.0f)) now.push_back(seen[i].key);
+    }
+
+    std::vector<Event> events;
+    auto isTrigger = [&](uint64_t key) {
+        auto a = m_entries.find(firstOf(key));
+        auto b = m_entries.find(secondOf(key));
+        return (a != m_entries.end() && a->second.trigger) ||
+               (b != m_entries.end() && b->second.trigger);
+    };
+    std::vector<uint64_t> changed;
+    std::set_difference(m_touching.begin(), m_touching.end(), now.begin(), now.end(),
+                        std::back_inserter(changed));
+    for (uint64_t key : changed) {
+        if (isTrigger(key) && !isQuiet(key)) {
+            events.push_back({News::Left, firstOf(key), secondOf(key)});
+        }
+    }
+    changed.clear();
+    std::set_difference(now.begin(), now.end(), m_touching.begin(), m_touching.end(),
+                        std::back_inserter(changed));
+    for (uint64_t key : changed) {
+        events.push_back(
+            {isTrigger(key) ? News::Entered : News::Contact, firstOf(key), secondOf(key)});
+    }
+    m_touching = std::move(now);
+    for (const Event& e : events) deliver(e);
+}
+
+void PhysicsWorld::deliver(const Event& e) {
+    // A handler may take either side out of the world; what left hears nothing more.
+    auto send = [&](int to, int from) {
+        auto target = m_entries.find(to);
+        auto other = m_entries.find(from);
+        if (target == m_entries.end() || other == m_entries.end()) return;
+        Object* t = target->second.reporter.get();
+        Object* o = other->second.reporter.get();
+        if (!t || !o) return;
+        switch (e.news) {
+            case News::Entered:
+                t->sendTriggerEntered(*o);
+                break;
+            case News::Left:
+                t->sendTriggerLeft(*o);
+                break;
+            case News::Contact:
+                t->sendContact(*o);
+                break;
+        }
+    };
+    send(e.a, e.b);
+    send(e.b, e.a);
+}
+
+// --- queries ---
+
+std::optional<RaycastHit> PhysicsWorld::trace(const btVector3& from, const btVector3& to,
+                                              const std::function<bool(const btCollisionObject*)>& skip) {
+    SolidRay ray(from, to, skip);
+    m_world->rayTest(from, to, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.point = toGlm(ray.m_hitPointWorld);
+    hit.normal = toGlm(ray.m_hitNormalWorld.normalized());
+    hit.distance = float((to - from).length() * ray.m_closestHitFraction);
+    if (Object* o = reporterOf(*ray.m_collisionObject)) hit.object = o->handle();
+    hit.body = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::castSolidRay(const btVector3& from, const btVector3& to,
+                                                     const btCollisionObject* ignore) {
+    return trace(from, to, [ignore](const btCollisionObject* o) { return o == ignore; });
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& from, const glm::vec3& direction,
+                                                float maxDistance, const Object* ignore) {
+    if (maxDistance <= 0 || glm::length(direction) <= 0) return std::nullopt;
+    update();
+    return trace(toBullet(from), toBullet(from + glm::normalize(direction) * maxDistance),
+                 [&](const btCollisionObject* o) { return ignore && reporterOf(*o) == ignore; });
+}
+
+}  // namespace bl

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace bl {
+
+class Engine;
+class RigidBody;
+class Collider;
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0;
+    // The object carrying the body that was hit, or the collider's own object when it is static.
+    ObjectHandle object;
+    // The Bullet body hit; static colliders are bodies of no mass.
+    btRigidBody* body = nullptr;
+};
+
+// The Bullet world of the running game: gravity 9.81 down the y axis, one fixed step at a time.
+//
+// Bodies and colliders join when their component is enabled in an active object and leave
+// when it is disabled, deactivated or destroyed; what joined or changed is built lazily, at the
+// next step or query. Colliders under a RigidBody (on its object or its children, unless a
+// nearer RigidBody claims them) form one compound body; the others are static. Triggers stand
+// alone, seen only by moving bodies.
+//
+// Trigger and contact news: after each step the pairs touching with a contact point of
+// negative distance are compared with the previous step's. A pair keeps touching until its
+// closest point is more than kKeepTouching apart, so a body resting on a boundary does not
+// flicker. Both objects hear of it: the trigger's own object, and for a body the object
+// carrying the RigidBody. A collider or body that leaves the world mid-overlap sends nothing
+// more, not even a "left" (for a body's part: the overlaps the rest of the body no longer
+// has); joining again while overlapping is a new "entered".
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr float kKeepTouching = 0.02f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void physicsStep(double step) override;
+
+    // Builds what joined or changed since the last step, so that its Bullet objects exist now.
+    void update();
+
+    // The nearest solid collider along a ray (triggers are not hit), skipping the colliders
+    // reported as `ignore`.
+    std::optional<RaycastHit> raycast(const glm::vec3& from, const glm::vec3& direction,
+                                      float maxDistance, const Object* ignore = nullptr);
+    // The same between two points, skipping one Bullet object (a vehicle's own chassis).
+    std::optional<RaycastHit> castSolidRay(const btVector3& from, const btVector3& to,
+                                           const btCollisionObject* ignore);
+
+    btDiscreteDynamicsWorld& dynamics() { return *m_world; }
+    // The object a Bullet object reports as, or null.
+    Object* reporterOf(const btCollisionObject& object) const;
+    // Pairs touching after the last step.
+    size_t touchingPairs() const { return m_touching.size(); }
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+
+    struct Entry {
+        ObjectHandle reporter;
+        bool trigger = false;
+    };
+    enum class News { Entered, Left, Contact };
+    struct Event {
+        News news;
+        int a;
+        int b;
+    };
+
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+
+    int newEntry(Object& reporter, bool trigger);
+    void dropEntry(int id);
+
+    RigidBody* bodyFor(Object& object) const;
+    void assign(Collider& collider);
+    void buildBody(RigidBody& body);
+    void buildStandalone(Collider& collider);
+    void dropStandalone(Collider& collider);
+    void dropBulletBody(RigidBody& body);
+
+    void followObjects();
+    void applyDrag(double step);
+    void writeBack();
+    void reportPairs();
+    void deliver(const Event& event);
+    std::optional<RaycastHit> trace(const btVector3& from, const btVector3& to,
+                                    const std::function<bool(const btCollisionObject*)>& skip);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+
+    std::vector<Handle<RigidBody>> m_bodies;
+    std::vector<Handle<Collider>> m_colliders;
+    bool m_layoutDirty = false;
+
+    std::unordered_map<int, Entry> m_entries;
+    int m_nextEntry = 0;
+    std::vector<uint64_t> m_touching;  // sorted pair keys
+    std::vector<int> m_quiet;          // bodies that lost a part: no "left" at the next report
+};
+
+}  // namespace bl

@@ -1,0 +1,86 @@
+#include "platform/physics/RigidBody.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bl {
+
+RigidBody::~RigidBody() {
+    if (m_joined) {
+        if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->removeBody(*this);
+    }
+}
+
+void RigidBody::onEnabled() { engine().need<PhysicsWorld>().addBody(*this); }
+
+void RigidBody::onDisabled() {
+    if (m_joined) engine().need<PhysicsWorld>().removeBody(*this);
+}
+
+glm::vec3 RigidBody::velocity() const {
+    return m_body ? toGlm(m_body->getLinearVelocity()) : m_pendingVelocity;
+}
+
+void RigidBody::setVelocity(const glm::vec3& v) {
+    if (!m_body) {
+        m_pendingVelocity = v;
+        return;
+    }
+    m_body->setLinearVelocity(toBullet(v));
+    m_body->activate(true);
+}
+
+glm::vec3 RigidBody::angularVelocity() const {
+    return m_body ? toGlm(m_body->getAngularVelocity()) : m_pendingAngular;
+}
+
+void RigidBody::setAngularVelocity(const glm::vec3& w) {
+    if (!m_body) {
+        m_pendingAngular = w;
+        return;
+    }
+    m_body->setAngularVelocity(toBullet(w));
+    m_body->activate(true);
+}
+
+void RigidBody::addForce(const glm::vec3& force) {
+    if (!m_body) {
+        m_pendingForce += force;
+        return;
+    }
+    m_body->applyCentralForce(toBullet(force));
+    m_body->activate(true);
+}
+
+void RigidBody::setAlwaysAwake(bool awake) {
+    m_alwaysAwake = awake;
+    if (m_body && !isKinematic) {
+        m_body->forceActivationState(awake ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    }
+}
+
+bool RigidBody::worldBounds(glm::vec3& min, glm::vec3& max) const {
+    if (!m_body) return false;
+    btVector3 lo, hi;
+    m_body->getAabb(lo, hi);
+    min = toGlm(lo);
+    max = toGlm(hi);
+    return true;
+}
+
+float RigidBody::effectiveMass() const { return isKinematic ? 0.0f : std::max(mass, 0.001f); }
+
+bool RigidBody::settingsChanged() const {
+    return effectiveMass() != m_builtMass || isKinematic != m_builtKinematic ||
+           centerOfMassOffset != m_builtCom;
+}
+
+void RigidBody::rememberSettings() {
+    m_builtMass = effectiveMass();
+    m_builtKinematic = isKinematic;
+    m_builtCom = centerOfMassOffset;
+}
+
+}  // namespace bl

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+
+namespace bl {
+
+class PhysicsWorld;
+
+// A body moved by the physics world (dynamic) or by its object's transform (kinematic). Its
+// shape is made of the colliders on its object and its children.
+class RigidBody : public Component {
+public:
+    float mass = 1;
+    // Linear drag: each step the velocity is scaled by 1 / (1 + drag * step).
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool isKinematic = false;
+    // Where the centre of mass sits in the object's frame, in metres.
+    glm::vec3 centerOfMassOffset{0.0f};
+
+    ~RigidBody() override;
+    // Joins the physics world.
+    void onEnabled() override;
+    // Leaves the physics world; velocity is forgotten.
+    void onDisabled() override;
+
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& velocity);
+    glm::vec3 angularVelocity() const;
+    void setAngularVelocity(const glm::vec3& velocity);
+    // A force in newtons through the centre of mass, for the coming step.
+    void addForce(const glm::vec3& force);
+    // Keeps the body simulated when it is still (vehicles, whose wheels must see the ground).
+    void setAlwaysAwake(bool awake);
+
+    // The Bullet body once the world has built it (at the next step or update), else null.
+    btRigidBody* bullet() const { return m_body.get(); }
+    // Counts the Bullet bodies made for this component, so holders of bullet() see a new one.
+    uint32_t bodyVersion() const { return m_version; }
+    // The world bounds of its shape; false until built.
+    bool worldBounds(glm::vec3& min, glm::vec3& max) const;
+
+    static void describe(Table<RigidBody>& t) {
+        t.field("mass", &RigidBody::mass)
+            .field("drag", &RigidBody::drag)
+            .field("angularDrag", &RigidBody::angularDrag)
+            .field("isKinematic", &RigidBody::isKinematic)
+            .field("centerOfMassOffset", &RigidBody::centerOfMassOffset)
+            .operation("setVelocity", &RigidBody::setVelocity);
+    }
+
+private:
+    friend class PhysicsWorld;
+
+    bool settingsChanged() const;
+    void rememberSettings();
+    float effectiveMass() const;
+
+    std::vector<ShapeParts> m_parts;
+    std::unique_ptr<btCollisionShape> m_shape;
+    std::unique_ptr<btRigidBody> m_body;
+    int m_entry = -1;
+    bool m_joined = false;
+    bool m_dirty = false;
+    bool m_alwaysAwake = false;
+    uint32_t m_version = 0;
+
+    float m_builtMass = 0;
+    bool m_builtKinematic = false;
+    glm::vec3 m_builtCom{0.0f};
+    WorldPose m_written;  // where the world last placed the object
+
+    glm::vec3 m_pendingVelocity{0.0f};
+    glm::vec3 m_pendingAngular{0.0f};
+    glm::vec3 m_pendingForce{0.0f};
+};
+
+}  // namespace bl

@@ -1,0 +1,25 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <array>
+
+#include "platform/core/Log.h"
+
+namespace bl {
+
+bool MeshRenderer::knownMesh(std::string_view name) {
+    static constexpr std::array<std::string_view, 6> kShapes = {"box",    "cylinder", "plane",
+                                                                 "sphere", "capsule",  "cone"};
+    for (std::string_view s : kShapes) {
+        if (s == name) return true;
+    }
+    return false;
+}
+
+void MeshRenderer::onCreate() {
+    if (!knownMesh(mesh)) {
+        log().warning("MeshRenderer on " + object().path() + ": unknown mesh '" + mesh +
+                      "'; it is not drawn");
+    }
+}
+
+}  // namespace bl

@@ -1,0 +1,64 @@
+#include "platform/scene/ContentPath.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace bl {
+
+namespace fs = std::filesystem;
+
+ContentPath::ContentPath(fs::path root) : m_root(std::move(root)) {}
+
+std::string ContentPath::refuse(std::string_view relative) {
+    const std::string quoted = "'" + std::string(relative) + "'";
+    if (relative.empty())
+        return "the path is empty";
+    if (relative.find('\0') != std::string_view::npos) {
+        return "the path " + quoted + " contains a NUL character";
+    }
+    if (relative.find('\\') != std::string_view::npos) {
+        return "the path " + quoted + " contains a backslash; paths use '/'";
+    }
+    if (relative.front() == '/')
+        return "the path " + quoted + " is absolute";
+    for (size_t at = 0; at <= relative.size();) {
+        size_t slash = relative.find('/', at);
+        if (slash == std::string_view::npos)
+            slash = relative.size();
+        if (relative.substr(at, slash - at) == "..") {
+            return "the path " + quoted + " climbs out with '..'";
+        }
+        at = slash + 1;
+    }
+    return {};
+}
+
+std::optional<fs::path> ContentPath::resolve(std::string_view relative, std::string& error) const {
+    error = refuse(relative);
+    if (!error.empty())
+        return std::nullopt;
+    std::error_code ec;
+    const fs::path root = fs::canonical(m_root, ec);
+    if (ec) {
+        error = "the content folder '" + m_root.string() + "' cannot be opened";
+        return std::nullopt;
+    }
+    const std::string quoted = "'" + std::string(relative) + "'";
+    const fs::path real = fs::canonical(root / fs::path(relative), ec);
+    if (ec) {
+        error = "there is no file " + quoted + " in the content folder";
+        return std::nullopt;
+    }
+    // The spelling stayed inside, but a symbolic link on the way may not have.
+    if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+        error = "the path " + quoted + " leads outside the content folder";
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(real, ec)) {
+        error = quoted + " is not a file";
+        return std::nullopt;
+    }
+    return real;
+}
+
+}  // namespace bl

@@ -1,0 +1,518 @@
+#include "platform/scene/SceneReader.h"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <glm/gtc/quaternion.hpp>
+#include <span>
+#include <system_error>
+
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+
+namespace bl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDocumentKeys[] = {"objects"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",     "active",          "position",
+                                            "rotation", "scale",   "keepAcrossLoads", "components",
+                                            "children", "template"};
+constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
+
+const Json* member(const Json& object, std::string_view key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// Yaw about Y, then pitch about the turned X, then roll about the turned Z.
+glm::quat fromEulerDegrees(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+// References written in one file: its paths start at the roots that file placed.
+class Scope : public RefResolver {
+public:
+    void addRoot(std::string name, Object* root) { m_roots.emplace_back(std::move(name), root); }
+
+    Object* findObject(std::string_view path) const override {
+        if (path.starts_with('/'))
+            path.remove_prefix(1);
+        const size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        for (const auto& [name, root] : m_roots) {
+            if (name != first || root->dying())
+                continue;
+            return slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, Object*>> m_roots;
+};
+
+// The file an entry was written in: the template it comes from (none for the file being read)
+// and the scope its references resolve in.
+struct File {
+    std::string templatePath;
+    const Scope* scope;
+    int depth;
+};
+
+struct Refused {
+    std::string message;
+};
+
+// One build: the first pass makes objects and components and notes their fields, the second
+// sets the fields once every object exists.
+class Builder {
+public:
+    Builder(const Registry& registry, const SceneReader::Templates& templates, Scene& scene,
+            Object* parent)
+        : m_registry(registry),
+          m_templates(templates),
+          m_scene(scene),
+          m_parent(parent),
+          m_hold(scene.live()) {}
+
+    template <class FirstPass>
+    SceneReader::Result run(FirstPass&& firstPass) {
+        SceneReader::Result result;
+        try {
+            firstPass();
+            setFields();
+        } catch (const Refused& r) {
+            result.error = r.message;
+        } catch (const std::exception& e) {
+            result.error = std::string("unexpected failure: ") + e.what();
+        } catch (...) {
+            result.error = "unexpected failure";
+        }
+        if (!result.error.empty()) {
+            for (Object* root : m_roots)
+                root->destroy();
+            return result;
+        }
+        for (auto& [object, active] : m_held) {
+            if (Object* o = object.get())
+                o->setActive(active);
+        }
+        result.roots = m_roots;
+        for (auto& [object, keep] : m_keep) {
+            if (keep)
+                result.keep.push_back(object->handle());
+        }
+        return result;
+    }
+
+    void scene(const Json& document) {
+        Scope& scope = m_scopes.emplace_back();
+        const File file{"", &scope, 1};
+        const Json& objects = objectsOf(document, file, "", "");
+        for (size_t i = 0; i < objects.size(); ++i) {
+            Object* root =
+                entry(objects[i], m_parent, "", "objects[" + std::to_string(i) + "]", file, true);
+            scope.addRoot(root->name(), root);
+        }
+    }
+
+    void templateRoots(std::string_view path) {
+        Scope& scope = m_scopes.emplace_back();
+        // The log line names this template already; places inside it need no second mention.
+        const File file{"", &scope, 1};
+        const Json& objects = objectsOf(*fetch(path, file, "", ""), file, "", "");
+        if (objects.empty())
+            refuse(file, "", "", "the template has no objects");
+        m_including.push_back(includeKey(path));
+        const std::string parentPath = m_parent ? m_parent->path() : std::string();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            Object* root = entry(objects[i], m_parent, parentPath,
+                                 "objects[" + std::to_string(i) + "]", file, true);
+            scope.addRoot(root->name(), root);
+        }
+        m_including.pop_back();
+    }
+
+private:
+    struct FieldWork {
+        Component* component;
+        const ClassInfo* info;
+        const Json* fields;
+        File file;
+    };
+
+    [[noreturn]] static void refuse(const File& file, const std::string& where,
+                                    const std::string& detail, const std::string& reason) {
+        std::string place = where;
+        if (!file.templatePath.empty())
+            place += " (template '" + file.templatePath + "')";
+        if (!detail.empty())
+            place += (place.empty() ? "" : ", ") + detail;
+        throw Refused{place.empty() ? reason : place + ": " + reason};
+    }
+
+    static void checkKeys(const Json& entry, std::span<const std::string_view> known,
+                          const File& file, const std::string& where, const std::string& detail) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
+                refuse(file, where, detail, "unknown key '" + it.key() + "'");
+            }
+        }
+    }
+
+    static std::string includeKey(std::string_view path) {
+        return fs::path(path).lexically_normal().generic_string();
+    }
+
+    void count(const File& file, const std::string& where) {
+        if (++m_parts > SceneReader::kMaxParts) {
+            refuse(
+                file, where, "",
+                "more than " + std::to_string(SceneReader::kMaxParts) + " objects and components");
+        }
+    }
+
+    const Json& objectsOf(const Json& document, const File& file, const std::string& where,
+                          const std::string& detail) {
+        static const Json kNone = Json::array();
+        if (!document.is_object())
+            refuse(file, where, detail, "expected a JSON object at the top");
+        checkKeys(document, kDocumentKeys, file, where, detail);
+        const Json* objects = member(document, "objects");
+        if (!objects)
+            return kNone;
+        if (!objects->is_array()) {
+            refuse(file, where, detail.empty() ? "objects" : detail + ", objects",
+                   "expected a list");
+        }
+        return *objects;
+    }
+
+    std::shared_ptr<const Json> fetch(std::string_view path, const File& file,
+                                      const std::string& where, const std::string& detail) {
+        const std::string key = includeKey(path);
+        auto again = std::find(m_including.begin(), m_including.end(), key);
+        if (again != m_including.end()) {
+            std::string chain;
+            for (auto it = again; it != m_including.end(); ++it)
+                chain += *it + " -> ";
+            refuse(file, where, detail, "the template includes itself (" + chain + key + ")");
+        }
+        std::string error = "no templates can be read here";
+        std::shared_ptr<const Json> document = m_templates ? m_templates(path, error) : nullptr;
+        if (!document)
+            refuse(file, where, detail, error);
+        m_documents.push_back(document);
+        return document;
+    }
+
+    std::string nameOf(const Json& name, const File& file, const std::string& where) {
+        if (!name.is_string())
+            refuse(file, where, "name", "expected text");
+        std::string text = name.get<std::string>();
+        if (text.empty())
+            refuse(file, where, "name", "an object name cannot be empty");
+        if (text.find('/') != std::string::npos) {
+            refuse(file, where, "name", "an object name cannot contain '/'");
+        }
+        return text;
+    }
+
+    // Builds one object entry. `rename` is the name given by the entry that placed this file as a
+    // template; `ownName` receives the name this file knows the object by.
+    Object* entry(const Json& e, Object* parent, const std::string& parentPath,
+                  const std::string& unnamed, const File& file, bool outermost,
+                  const std::string* rename = nullptr, std::string* ownName = nullptr) {
+        count(file, unnamed);
+        if (file.depth > SceneReader::kMaxDepth) {
+            refuse(
+                file, unnamed, "",
+                "objects nest deeper than " + std::to_string(SceneReader::kMaxDepth) + " levels");
+        }
+        if (!e.is_object())
+            refuse(file, unnamed, "", "expected an object entry (a JSON object)");
+        const Json* name = member(e, "name");
+        const Json* placed = member(e, "template");
+        std::string where = unnamed;
+        if (rename) {
+            where = parentPath + "/" + *rename;
+        } else if (name && name->is_string()) {
+            where = parentPath + "/" + name->get<std::string>();
+        }
+        checkKeys(e, kObjectKeys, file, where, "");
+
+        std::string own = name ? nameOf(*name, file, where) : std::string();
+        Object* o = nullptr;
+        if (placed) {
+            std::string inner;
+            o = placeTemplate(*placed, parent, parentPath, where, file, outermost,
+                              rename ? rename : (name ? &own : nullptr), inner);
+            if (!name)
+                own = inner;
+        } else {
+            if (!name)
+                refuse(file, where, "", "an object needs a \"name\"");
+            o = create(rename ? *rename : own, parent, outermost);
+        }
+        if (ownName)
+            *ownName = own;
+        properties(e, *o, file);
+        components(e, *o, file);
+        children(e, *o, file);
+        return o;
+    }
+
+    Object* create(std::string name, Object* parent, bool outermost) {
+        Object* o = m_scene.create(std::move(name), parent);
+        if (outermost) {
+            m_roots.push_back(o);
+            if (m_hold) {
+                o->setActive(false);
+                m_held.emplace_back(o->handle(), true);
+            }
+        }
+        return o;
+    }
+
+    // A template entry stands for the template's single root, with the entry's keys on top.
+    Object* placeTemplate(const Json& placed, Object* parent, const std::string& parentPath,
+                          const std::string& where, const File& file, bool outermost,
+                          const std::string* rename, std::string& ownName) {
+        if (!placed.is_string())
+            refuse(file, where, "template", "expected a template path");
+        const std::string path = placed.get<std::string>();
+        const std::string detail = "template '" + path + "'";
+        const Json& objects = objectsOf(*fetch(path, file, where, detail), file, where, detail);
+        if (objects.size() != 1) {
+            refuse(file, where, detail,
+                   "a scene entry places a template with exactly one root object; this one has " +
+                       std::to_string(objects.size()));
+        }
+        Scope& scope = m_scopes.emplace_back();
+        const File inner{path, &scope, file.depth + 1};
+        m_including.push_back(includeKey(path));
+        Object* root =
+            entry(objects[0], parent, parentPath, "objects[0]", inner, outermost, rename, &ownName);
+        m_including.pop_back();
+        scope.addRoot(ownName, root);
+        return root;
+    }
+
+    bool flag(const Json& value, const File& file, const Object& o, const char* key) {
+        if (!value.is_boolean())
+            refuse(file, o.path(), key, "expected true or false");
+        return value.get<bool>();
+    }
+
+    glm::vec3 vector(const Json& value, const File& file, const Object& o, const char* key) {
+        glm::vec3 v{0.0f};
+        std::string error = codecOf<glm::vec3>().load(&v, value, *file.scope);
+        if (!error.empty())
+            refuse(file, o.path(), key, error);
+        return v;
+    }
+
+    void properties(const Json& e, Object& o, const File& file) {
+        if (const Json* tag = member(e, "tag")) {
+            if (!tag->is_string())
+                refuse(file, o.path(), "tag", "expected text");
+            o.setTag(tag->get<std::string>());
+        }
+        if (const Json* active = member(e, "active")) {
+            const bool on = flag(*active, file, o, "active");
+            auto held = std::find_if(m_held.begin(), m_held.end(),
+                                     [&](const auto& h) { return h.first.get() == &o; });
+            if (held != m_held.end()) {
+                held->second = on;
+            } else {
+                o.setActive(on);
+            }
+        }
+        if (const Json* p = member(e, "position"))
+            o.setLocalPosition(vector(*p, file, o, "position"));
+        if (const Json* r = member(e, "rotation")) {
+            o.setLocalRotation(fromEulerDegrees(vector(*r, file, o, "rotation")));
+        }
+        if (const Json* s = member(e, "scale"))
+            o.setLocalScale(vector(*s, file, o, "scale"));
+        if (const Json* keep = member(e, "keepAcrossLoads")) {
+            const bool on = flag(*keep, file, o, "keepAcrossLoads");
+            if (on && o.parent()) {
+                refuse(file, o.path(), "keepAcrossLoads",
+                       "only a root object can be kept across loads");
+            }
+            auto known = std::find_if(m_keep.begin(), m_keep.end(),
+                                      [&](const auto& k) { return k.first == &o; });
+            if (known != m_keep.end()) {
+                known->second = on;
+            } else {
+                m_keep.emplace_back(&o, on);
+            }
+        }
+    }
+
+    void components(const Json& e, Object& o, const File& file) {
+        const Json* list = member(e, "components");
+        if (!list)
+            return;
+        const std::string path = o.path();
+        if (!list->is_array())
+            refuse(file, path, "components", "expected a list");
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& c = (*list)[i];
+            std::string detail = "components[" + std::to_string(i) + "]";
+            if (!c.is_object()) {
+                refuse(file, path, detail, "expected a component entry (a JSON object)");
+            }
+            const Json* type = member(c, "type");
+            if (type && type->is_string())
+                detail = type->get<std::string>();
+            checkKeys(c, kComponentKeys, file, path, detail);
+            if (!type)
+                refuse(file, path, detail, "a component needs a \"type\"");
+            if (!type->is_string())
+                refuse(file, path, detail + ", type", "expected text");
+            const ClassInfo* info = m_registry.find(detail);
+            if (!info)
+                refuse(file, path, "", "unknown component class '" + detail + "'");
+            bool enabled = true;
+            if (const Json* on = member(c, "enabled")) {
+                if (!on->is_boolean())
+                    refuse(file, path, detail + ".enabled", "expected true or false");
+                enabled = on->get<bool>();
+            }
+            const Json* fields = member(c, "fields");
+            if (fields && !fields->is_object()) {
+                refuse(file, path, detail + ", fields", "expected a JSON object of field values");
+            }
+            if (fields) {
+                for (auto it = fields->begin(); it != fields->end(); ++it) {
+                    if (!info->field(it.key())) {
+                        refuse(file, path, detail, "unknown field '" + it.key() + "'");
+                    }
+                }
+            }
+            count(file, path);
+            Component* made = nullptr;
+            try {
+                made = info->create(o);
+            } catch (const std::exception& ex) {
+                refuse(file, path, detail, std::string("could not be made: ") + ex.what());
+            }
+            if (!enabled)
+                made->setEnabled(false);
+            if (fields && !fields->empty())
+                m_work.push_back({made, info, fields, file});
+        }
+    }
+
+    void children(const Json& e, Object& o, const File& file) {
+        const Json* list = member(e, "children");
+        if (!list)
+            return;
+        if (!list->is_array())
+            refuse(file, o.path(), "children", "expected a list");
+        const File inner{file.templatePath, file.scope, file.depth + 1};
+        const std::string path = o.path();
+        for (size_t i = 0; i < list->size(); ++i) {
+            entry((*list)[i], &o, path, path + ", children[" + std::to_string(i) + "]", inner,
+                  false);
+        }
+    }
+
+    void setFields() {
+        for (const FieldWork& w : m_work) {
+            void* self = w.info->self(w.component);
+            const std::string where = w.component->object().path();
+            for (auto it = w.fields->begin(); it != w.fields->end(); ++it) {
+                const FieldInfo* f = w.info->field(it.key());
+                std::string error = f->codec->load(f->locate(self), it.value(), *w.file.scope);
+                if (!error.empty())
+                    refuse(w.file, where, w.info->name + "." + it.key(), error);
+            }
+        }
+    }
+
+    const Registry& m_registry;
+    const SceneReader::Templates& m_templates;
+    Scene& m_scene;
+    Object* m_parent;
+    const bool m_hold;
+    size_t m_parts = 0;
+    std::deque<Scope> m_scopes;
+    std::vector<std::shared_ptr<const Json>> m_documents;
+    std::vector<std::string> m_including;
+    std::vector<Object*> m_roots;
+    std::vector<std::pair<ObjectHandle, bool>> m_held;
+    std::vector<std::pair<Object*, bool>> m_keep;
+    std::vector<FieldWork> m_work;
+};
+
+}  // namespace
+
+SceneReader::SceneReader(const Registry& registry, Templates templates)
+    : m_registry(registry), m_templates(std::move(templates)) {}
+
+bool SceneReader::readFile(const fs::path& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) {
+        error = "the file cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > kMaxFileBytes) {
+        error = "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    text.assign(static_cast<size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        error = "the file cannot be read";
+        return false;
+    }
+    return true;
+}
+
+std::optional<Json> SceneReader::parse(std::string_view text, std::string& error) {
+    bool tooDeep = false;
+    const Json::parser_callback_t depthGuard = [&](int depth, Json::parse_event_t, Json&) {
+        if (depth <= kMaxJsonDepth)
+            return true;
+        tooDeep = true;
+        return false;
+    };
+    try {
+        Json document = Json::parse(text.begin(), text.end(), depthGuard);
+        if (!tooDeep)
+            return document;
+        error = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    } catch (const Json::parse_error& e) {
+        // The library's message carries the line and column; keep it from there on.
+        const std::string what = e.what();
+        const std::string marker = "parse error at ";
+        const size_t at = what.find(marker);
+        error = at == std::string::npos ? "at byte " + std::to_string(e.byte) + ": " + what
+                                        : what.substr(at + marker.size());
+    } catch (const std::exception& e) {
+        error = std::string("the text is not valid JSON: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+SceneReader::Result SceneReader::buildScene(const Json& document, Scene& scene) const {
+    Builder builder(m_registry, m_templates, scene, nullptr);
+    return builder.run([&] { builder.scene(document); });
+}
+
+SceneReader::Result SceneReader::buildTemplate(std::string_view path, Scene& scene,
+                                               Object* parent) const {
+    Builder builder(m_registry, m_templates, scene, parent);
+    return builder.run([&] { builder.templateRoots(path); });
+}
+
+}  // namespace bl

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/vehicle/Polyline.h"
+
+namespace bl {
+
+class TrafficCar;
+
+// Runs the AI traffic: which lanes the cars follow, how many there may be, how fast they go
+// and how they keep clear of each other and of the bus (the object tagged "Player"). Cars
+// move only while the manager is active; a TrafficSpawner puts them on the lanes.
+class TrafficManager : public Component {
+public:
+    std::vector<ObjectHandle> lanes;  // objects with a WaypointPath
+    int carLimit = 6;
+    float minGap = 12;        // metres of clear lane a new car needs around it
+    float safeDistance = 8;   // a car stops when something is this close ahead in its lane
+    float speedKmh = 30;
+
+    // Lane `index` as a route, or null when there is no such lane or it has no length.
+    const Polyline* lane(int index);
+    // The clear road ahead of a car, to the next car of its lane or to the bus, metres.
+    float clearAhead(const TrafficCar& car);
+    // Whether a new car fits at distance `along` of a lane.
+    bool roomAt(int lane, float along);
+    size_t carCount();
+    // The active object tagged "Player", looked for at most once a second while missing.
+    Object* player();
+
+    static void describe(Table<TrafficManager>& t) {
+        t.field("lanes", &TrafficManager::lanes)
+            .field("carLimit", &TrafficManager::carLimit)
+            .field("minGap", &TrafficManager::minGap)
+            .field("safeDistance", &TrafficManager::safeDistance)
+            .field("speedKmh", &TrafficManager::speedKmh);
+    }
+
+private:
+    friend class TrafficCar;
+    void join(TrafficCar& car);
+    void leave(TrafficCar& car);
+    float gapToBus(const Object& bus, const TrafficCar& car) const;
+
+    std::vector<Polyline> m_shapes;
+    std::vector<ObjectHandle> m_shapesOf;
+    std::vector<Handle<TrafficCar>> m_cars;
+    ObjectHandle m_player;
+    double m_lookedForPlayer = -1;
+};
+
+}  // namespace bl

@@ -1,0 +1,202 @@
+#include "platform/vehicle/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace bl {
+
+namespace {
+
+constexpr float kPlanAhead = 80;      // metres of path looked at for corners and limits
+constexpr float kCornerLead = 3;      // the bus turns in this far before a corner
+constexpr float kCornerAccel = 1.8f;  // sideways, m/s², that passengers put up with
+constexpr float kComfortDecel = 1.2f;  // m/s² before corners and limits
+constexpr float kStopDecel = 1.3f;     // m/s² towards a stop
+constexpr float kCreep = 1.2f;         // m/s for the last metres to a stop
+constexpr float kArrive = 0.6f;        // metres from a stop where the brakes go on fully
+constexpr float kStill = 0.2f;         // m/s
+
+Object* findNamed(const Object& o, const std::string& name) {
+    if (o.name() == name && !o.dying()) return const_cast<Object*>(&o);
+    for (const auto& c : o.children()) {
+        if (Object* found = findNamed(*c, name)) return found;
+    }
+    return nullptr;
+}
+
+Object* findNamed(const Scene& scene, const std::string& name) {
+    for (const auto& r : scene.roots()) {
+        if (Object* found = findNamed(*r, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Autopilot::Restart() {
+    m_tracking = false;
+    m_state = State::Driving;
+    m_stalled = 0;
+}
+
+void Autopilot::onDisabled() { letGo(); }
+
+void Autopilot::letGo() {
+    if (!m_driving) return;
+    m_driving = false;
+    if (VehicleController* car = object().get<VehicleController>()) car->releaseAutopilot();
+}
+
+bool Autopilot::findRoute() {
+    const double now = clock().gameTime;
+    if (!path && !pathName.empty() && (m_lookedFor < 0 || now - m_lookedFor >= 1)) {
+        m_lookedFor = now;
+        Object* found = findNamed(engine().activeScene(), pathName);
+        if (!found) found = findNamed(engine().persistentScene(), pathName);
+        if (found) path = found->handle();
+    }
+    if (!path) return false;
+    if (!(m_routeOf == path)) {
+        m_route = WaypointPath::routeOf(*path);
+        m_routeOf = path;
+        Restart();
+        if (m_route.shape.empty()) {
+            log().warning("Autopilot on " + object().path() + ": path " + path->path() +
+                          " has fewer than two waypoints");
+        }
+    }
+    return !m_route.shape.empty();
+}
+
+Autopilot::Target Autopilot::nextTarget() const {
+    const Polyline& shape = m_route.shape;
+    Target found{std::numeric_limits<float>::max(), 0, false};
+    const float horizon = shape.loop() ? shape.length() : shape.length() + 1;
+    shape.eachPoint(m_served, m_served + horizon, [&](size_t i, float s) {
+        if (m_route.waypoints[i].stopSeconds > 0 && s < found.along) {
+            found = {s, m_route.waypoints[i].stopSeconds, false};
+        }
+    });
+    if (!shape.loop() && found.along > shape.length()) found = {shape.length(), 0, true};
+    return found;
+}
+
+float Autopilot::plannedSpeed(float toTarget) const {
+    const Polyline& shape = m_route.shape;
+    float want = cruiseSpeedKmh / 3.6f;
+    const float limitHere = m_route.waypoints[shape.legAt(m_along)].speedLimitKmh;
+    if (limitHere > 0) want = std::min(want, limitHere / 3.6f);
+    // Slow in time for each corner and limit ahead.
+    shape.eachPoint(m_along, m_along + kPlanAhead, [&](size_t i, float s) {
+        float there = std::numeric_limits<float>::max();
+        const float turn = shape.turnAt(i);
+        if (turn > 0.05f) {
+            const float radius = std::clamp(shape.shorterLegAt(i), 4.0f, 16.0f) / turn;
+            there = std::max(2.0f, std::sqrt(kCornerAccel * radius));
+        }
+        if (m_route.waypoints[i].speedLimitKmh > 0) {
+            there = std::min(there, m_route.waypoints[i].speedLimitKmh / 3.6f);
+        }
+        const float before = std::max(0.0f, s - m_along - kCornerLead);
+        want = std::min(want, std::sqrt(there * there + 2 * kComfortDecel * before));
+    });
+    const float stopping = std::sqrt(2 * kStopDecel * std::max(0.0f, toTarget - kArrive));
+    return std::min(want, std::max(kCreep, stopping));
+}
+
+float Autopilot::steering(const VehicleController& car, float v) const {
+    glm::vec3 forward = object().forward();
+    forward.y = 0;
+    if (glm::length(forward) < 1e-4f) return 0;
+    forward = glm::normalize(forward);
+    const glm::vec3 right(forward.z, 0, -forward.x);  // the object's +x, on the ground
+    const float lookAhead = std::clamp(6 + 0.5f * std::abs(v), 7.0f, 16.0f);
+    const glm::vec3 rear = object().position() + forward * car.rearAxleZ();
+    glm::vec3 to = m_route.shape.at(m_along + lookAhead) - rear;
+    to.y = 0;
+    const float reach = glm::length(to);
+    const float limit = car.steerLimit();
+    if (reach < 0.1f || limit <= 0) return 0;
+    // Pure pursuit: the arc from the rear axle through the aim point.
+    const float alpha = std::atan2(glm::dot(to, right), glm::dot(to, forward));
+    const float wheelBase = car.wheelBase() > 0 ? car.wheelBase() : 6.0f;
+    const float angle = std::atan(2 * wheelBase * std::sin(alpha) / reach);
+    return std::clamp(angle / limit, -1.0f, 1.0f);
+}
+
+void Autopilot::onPhysicsStep() {
+    VehicleController* car = object().get<VehicleController>();
+    if (!active || !car || !car->activeAndEnabled() || !findRoute()) {
+        letGo();
+        return;
+    }
+    const float step = float(clock().fixedStep);
+    const Polyline& shape = m_route.shape;
+    const glm::vec3 at = object().position();
+    const float v = car->forwardSpeed();
+    if (!m_tracking) {
+        m_along = shape.project(at, 0, shape.length());
+        m_served = m_along;  // stops behind the bus are not its business
+        m_progressMark = m_along;
+        m_tracking = true;
+    } else {
+        m_along = shape.project(at, m_along - 2, m_along + 25);
+    }
+
+    float throttle = 0;
+    float brake = 0;
+    switch (m_state) {
+        case State::Finished:
+            brake = 1;
+            break;
+        case State::Waiting:
+            brake = 1;
+            m_waitLeft -= step;
+            if (m_waitLeft <= 0 && car->engineRunning) {
+                m_state = State::Driving;
+                m_progressMark = m_along;
+                m_stalled = 0;
+            }
+            break;
+        case State::Driving: {
+            if (!car->engineRunning) {
+                brake = 1;  // hold until the engine runs again
+                break;
+            }
+            const Target target = nextTarget();
+            const float toTarget = target.along - m_along;
+            if (toTarget < kArrive || (toTarget < kStopRadius && std::abs(v) < 2 * kStill)) {
+                brake = 1;
+                if (std::abs(v) < kStill) {
+                    m_served = target.along;
+                    m_waitLeft = target.seconds;
+                    m_state = target.end ? State::Finished : State::Waiting;
+                }
+                break;
+            }
+            const float error = plannedSpeed(toTarget) - v;
+            if (error > 0) {
+                throttle = std::clamp(0.1f + 0.5f * error, 0.0f, 1.0f);
+            } else if (error < -0.4f) {
+                brake = std::clamp(-0.3f * error, 0.0f, 1.0f);
+            }
+            if (m_along > m_progressMark + 1) {
+                m_progressMark = m_along;
+                m_stalled = 0;
+            } else {
+                m_stalled += step;
+            }
+            break;
+        }
+    }
+    car->setInput(throttle, brake, steering(*car, v), 0, InputSource::Autopilot);
+    m_driving = true;
+}
+
+}  // namespace bl

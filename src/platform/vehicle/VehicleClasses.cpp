@@ -1,0 +1,29 @@
+#include "platform/vehicle/VehicleClasses.h"
+
+#include "platform/core/Registry.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficManager.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/Autopilot.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/Waypoint.h"
+#include "platform/vehicle/WaypointPath.h"
+
+namespace bl {
+
+void registerVehicleClasses(Registry& registry) {
+    registry.add<VehicleController>("VehicleController");
+    registry.add<DrivingControls>("DrivingControls");
+    registry.add<FollowCamera>("FollowCamera");
+    registry.add<WaypointPath>("WaypointPath");
+    registry.add<Waypoint>("Waypoint");
+    registry.add<Autopilot>("Autopilot");
+    registry.add<TrafficManager>("TrafficManager");
+    registry.add<TrafficSpawner>("TrafficSpawner");
+    registry.add<TrafficCar>("TrafficCar");
+    registry.addStatic("DrivingControls.mode", &DrivingControls::s_mode);
+}
+
+}  // namespace bl

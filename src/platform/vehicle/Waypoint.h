@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace bl {
+
+// What a driver does at one waypoint of a WaypointPath.
+class Waypoint : public Component {
+public:
+    // Stop here and wait this long, in game seconds; 0 drives through.
+    float stopSeconds = 0;
+    // The speed limit from here to the next waypoint, km/h; 0 for none.
+    float speedLimitKmh = 0;
+
+    static void describe(Table<Waypoint>& t) {
+        t.field("stopSeconds", &Waypoint::stopSeconds)
+            .field("speedLimitKmh", &Waypoint::speedLimitKmh);
+    }
+};
+
+}  // namespace bl

@@ -1,0 +1,7 @@
+#include "services/AnalyticsScript.h"
+
+namespace busline {
+
+bl::Handle<AnalyticsScript> AnalyticsScript::instance;
+
+}  // namespace busline

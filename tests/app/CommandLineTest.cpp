@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/headless/CommandLine.h"
+
+namespace busline {
+namespace {
+
+TEST(CommandLineTest, FlagsFillTheOptions) {
+    auto parsed =
+        CommandLine::parse({"--headless", "--save", ":memory:", "--scene", "MainMenu", "--script",
+                            "tests/x.scn", "--frame-time=0.5", "--content", "/tmp/c"});
+    ASSERT_EQ(parsed.error, "");
+    const Options& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.save, ":memory:");
+    EXPECT_EQ(o.scene.name, "MainMenu");
+    EXPECT_FALSE(o.scene.index);
+    EXPECT_EQ(o.script, "tests/x.scn");
+    EXPECT_DOUBLE_EQ(o.frameTime, 0.5);
+    EXPECT_EQ(o.content, "/tmp/c");
+}
+
+TEST(CommandLineTest, DefaultsStartAtBuildIndexZeroOnTheSaveFile) {
+    auto parsed = CommandLine::parse({});
+    ASSERT_EQ(parsed.error, "");
+    const Options& o = parsed.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.save) << "the player's save file";
+    EXPECT_EQ(o.scene.index, 0);
+    EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 30);
+    EXPECT_EQ(o.content, BUSLINE_CONTENT_DIR);
+    EXPECT_EQ(CommandLine::parse({"--scene", "3"}).options.scene.index, 3);
+}
+
+TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--fast"}, "unknown flag '--fast'"},
+        {{"level3"}, "unexpected argument 'level3'"},
+        {{"--headless", "--save"}, "--save needs a value"},
+        {{"--headless", "--save="}, "--save needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--script", "a.scn"}, "--script needs --headless"},
+        {{"--frame-time", "0"},
+         "--frame-time takes the seconds of one frame, above 0 and at most 1"},
+        {{"--frame-time", "1.5"}, "not '1.5'"},
+        {{"--frame-time", "-0.1"}, "not '-0.1'"},
+        {{"--frame-time", "fast"}, "not 'fast'"},
+        {{"--frame-time", "inf"}, "not 'inf'"},
+    };
+    for (const auto& c : cases) {
+        std::string error = CommandLine::parse(c.args).error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.args[0] << ": " << error;
+    }
+    EXPECT_EQ(CommandLine::parse({"--frame-time", "1"}).error, "") << "one second is allowed";
+}
+
+}  // namespace
+}  // namespace busline

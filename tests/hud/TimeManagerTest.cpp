@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/store/KeyStore.h"
+#include "support/CityLevel.h"
+
+namespace busline {
+namespace {
+
+using testing::CityLevel;
+
+TEST(TimeManagerFormat, MinutesAndSecondsOfAtLeastTwoDigits) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {{300, "05:00"}, {59.9f, "00:59"}, {3600, "60:00"}, {6000, "100:00"},
+                 {0, "00:00"},   {61.5f, "01:01"}};
+    for (auto c : cases) EXPECT_EQ(TimeManager::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+class TimeManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { l.start(); }
+    TimeManager& t() { return *l.timer; }
+    CityLevel l{3};
+};
+
+TEST_F(TimeManagerTest, LabelsStartWhiteAndTurnRedUnderAMinute) {
+    EXPECT_EQ(t().totalTimeText->text, "05:00");
+    EXPECT_EQ(t().remainingTimeText->text, "05:00");
+    EXPECT_EQ(t().bestTimeText->text, " --:--");
+    l.run(240.5);
+    EXPECT_EQ(t().remainingTimeText->text, "00:59");
+    EXPECT_EQ(t().remainingTimeText->color, (bl::Color{1, 0, 0, 1}));
+}
+
+TEST_F(TimeManagerTest, CountsRealTimeThroughTimeScaleZeroButNotThroughPause) {
+    l.engine.setTimeScale(0);
+    l.run(10);
+    EXPECT_NEAR(t().currentTime, 290, 1e-3);
+    t().SetPaused(true);
+    l.run(10);
+    EXPECT_NEAR(t().currentTime, 290, 1e-3);
+    t().SetPaused(false);
+    l.run(10);
+    EXPECT_NEAR(t().currentTime, 280, 1e-3);
+}
+
+TEST_F(TimeManagerTest, RunningOutFailsThroughTheFlowController) {
+    l.run(300.1);
+    EXPECT_TRUE(t().isLevelFailed);
+    EXPECT_FLOAT_EQ(t().currentTime, 0);
+    EXPECT_TRUE(l.active(l.ui->sadPanel));
+    EXPECT_FALSE(t().remainingTimeText->object().activeSelf());
+    l.run(3.1);
+    EXPECT_TRUE(l.active(l.ui->FailPanel));
+
+    t().CompleteLevel();
+    EXPECT_FALSE(t().isLevelComplete) << "a failed level cannot be completed";
+    EXPECT_FALSE(l.engine.store().has("BestTime_Level3"));
+}
+
+TEST_F(TimeManagerTest, CompletionStoresOnlyAStrictlyBetterTime) {
+    t().currentTime = 200;
+    t().CompleteLevel();
+    EXPECT_FLOAT_EQ(l.engine.store().readFloat("BestTime_Level3"), 100);
+    EXPECT_EQ(t().completionTotalTimeText->text, " 05:00");
+    EXPECT_EQ(t().completionRemainingTimeText->text, " 03:20");
+    EXPECT_EQ(t().completionBestTimeText->text, " 01:40");
+    EXPECT_FALSE(t().remainingTimeText->object().activeSelf());
+
+    t().InitializeTimer();
+    t().currentTime = 200;  // exactly the stored best again
+    t().CompleteLevel();
+    EXPECT_FLOAT_EQ(l.engine.store().readFloat("BestTime_Level3"), 100);
+    t().currentTime = 200.5f;
+    t().CompleteLevel();
+    EXPECT_FLOAT_EQ(l.engine.store().readFloat("BestTime_Level3"), 99.5f);
+}
+
+TEST_F(TimeManagerTest, PausedCompletionIsIgnored) {
+    t().SetPaused(true);
+    t().CompleteLevel();
+    EXPECT_FALSE(t().isLevelComplete);
+}
+
+TEST(TimeManager, BestTimeIsSharedByLevelIndexAcrossModes) {
+    CityLevel l(3);
+    l.engine.store().writeFloat("BestTime_Level3", 42);
+    l.start();
+    EXPECT_EQ(l.timer->bestTimeText->text, " 00:42");
+}
+
+TEST(TimeManager, ShortLevelTimeStartsWhiteAndTurnsRedOnTheFirstCountedFrame) {
+    CityLevel l(1);
+    l.timer->totalLevelTime = 30;
+    l.start();
+    EXPECT_EQ(l.timer->remainingTimeText->color, (bl::Color{1, 1, 1, 1}));
+    l.run(1.0 / 30);
+    EXPECT_EQ(l.timer->remainingTimeText->color, (bl::Color{1, 0, 0, 1}));
+}
+
+TEST_F(TimeManagerTest, ResetKeepsTheLoadedBestTime) {
+    t().bestTime = 12;
+    t().ResetLevel();
+    EXPECT_FLOAT_EQ(t().bestTime, 12);
+    EXPECT_FLOAT_EQ(t().currentTime, 300);
+}
+
+}  // namespace
+}  // namespace busline

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace bl {
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+
+// Writes down every trigger and contact message its object hears.
+class Listener : public Component {
+public:
+    std::vector<std::string> heard;
+    void onTriggerEntered(Object& other) override { heard.push_back("entered " + other.name()); }
+    void onTriggerLeft(Object& other) override { heard.push_back("left " + other.name()); }
+    void onContact(Object& other) override { heard.push_back("contact " + other.name()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Object* make(const std::string& name, glm::vec3 at, Object* parent = nullptr) {
+        Object* o = engine.activeScene().create(name, parent);
+        o->setLocalPosition(at);
+        return o;
+    }
+    BoxCollider* box(Object* o, glm::vec3 size, bool trigger = false) {
+        auto* c = o->add<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        return c;
+    }
+    RigidBody* body(Object* o, float mass, bool kinematic = false) {
+        auto* b = o->add<RigidBody>();
+        b->mass = mass;
+        b->isKinematic = kinematic;
+        return b;
+    }
+    Object* ground() {
+        Object* g = make("Ground", {0, 0, 0});
+        g->add<MeshCollider>()->plane = {200, 200};
+        return g;
+    }
+    void run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.runFrame(kFrame);
+    }
+    PhysicsWorld& world() { return engine.need<PhysicsWorld>(); }
+
+    Engine engine;
+};
+
+struct GroundCase {
+    const char* name;
+    bool triangles;
+};
+
+class GroundTest : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(GroundTest, FallingBoxComesToRestOnTheGround) {
+    Object* g = make("Ground", {0, 0, 0});
+    auto* mesh = g->add<MeshCollider>();
+    if (GetParam().triangles) {
+        mesh->vertices = {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}};
+        mesh->triangles = {0, 2, 1, 0, 3, 2};
+    } else {
+        mesh->plane = {100, 100};
+    }
+    Object* crate = make("Crate", {0, 5, 0});
+    box(crate, {1, 1, 1});
+    RigidBody* rb = body(crate, 20);
+
+    run(4);
+    EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, GroundTest,
+                         ::testing::Values(GroundCase{"plane", false},
+                                           GroundCase{"triangles", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PhysicsTest, ChildCollidersShapeTheirParentsBody) {
+    ground();
+    Object* cart = make("Cart", {0, 3, 0});
+    RigidBody* rb = body(cart, 50);
+    // The only collider hangs 1 m below the body's origin, on a child.
+    box(make("Skid", {0, -1, 0}, cart), {2, 0.5f, 2});
+    run(3);
+    EXPECT_NEAR(cart->position().y, 1.25f, 0.05f);
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+}
+
+TEST_F(PhysicsTest, DragScalesVelocityByTheRuleEachStep) {
+    // Horizontal speed in the air changes only by drag.
+    for (float drag : {0.0f, 0.5f, 3.0f, 15.0f}) {
+        Object* o = make("Flyer", {0, 1000, 0});
+        box(o, {1, 1, 1});
+        RigidBody* rb = body(o, 10);
+        rb->drag = drag;
+        rb->setVelocity({10, 0, 0});
+        const int steps = 50;
+        for (int i = 0; i < steps; ++i) world().physicsStep(0.02);
+        const float expected = 10.0f / std::pow(1.0f + drag * 0.02f, float(steps));
+        EXPECT_NEAR(rb->velocity().x, expected, 1e-3f * 10) << "drag " << drag;
+        o->destroy();
+        engine.runFrame(0);
+    }
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsObjectAndStaysPut) {
+    Object* lift = make("Lift", {0, 2, 0});
+    box(lift, {2, 0.2f, 2});
+    body(lift, 100, true);
+    run(1);
+    EXPECT_NEAR(lift->position().y, 2.0f, 1e-5f);
+    lift->setPosition({5, 3, 0});
+    run(kFrame);
+    auto hit = world().raycast({5, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), lift);
+    EXPECT_NEAR(hit->point.y, 3.1f, 1e-3f);
+}
+
+// A mover that passes through a trigger volume once.
+struct PassCase {
+    const char* name;
+    bool kinematic;
+};
+
+class TriggerPassTest : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(TriggerPassTest, BothObjectsHearEnteredAndLeftExactlyOnce) {
+    Object* zone = make("StopZone", {0, 2, 0});
+    box(zone, {4, 4, 4}, true);
+    auto* zoneEars = zone->add<Listener>();
+
+    // Bus-like: a body with a collider of its own and one on a child, so two shapes touch.
+    Object* bus = make("Bus", GetParam().kinematic ? glm::vec3(-20, 2, 0) : glm::vec3(0, 12, 0));
+    box(bus, {2, 1, 6});
+    Object* roof = make("Roof", {0, 1, 0}, bus);
+    box(roof, {2, 1, 6});
+    body(bus, 1000, GetParam().kinematic);
+    auto* busEars = bus->add<Listener>();
+    auto* roofEars = roof->add<Listener>();
+
+    if (GetParam().kinematic) {
+        for (int i = 0; i < 120; ++i) {
+            bus->setPosition(bus->position() + glm::vec3(0.4f, 0, 0));
+            engine.runFrame(kFrame);
+        }
+    } else {
+        run(4);  // falls straight through: nothing below
+    }
+    EXPECT_EQ(zoneEars->heard, (std::vector<std::string>{"entered Bus", "left Bus"}));
+    EXPECT_EQ(busEars->heard, (std::vector<std::string>{"entered StopZone", "left StopZone"}));
+    EXPECT_TRUE(roofEars->heard.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassTest,
+                         ::testing::Values(PassCase{"kinematic", true},
+                                           PassCase{"falling", false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PhysicsTest, RestingInsideATriggerIsOneEnteredWithoutFlicker) {
+    ground();
+    Object* zone = make("Zone", {0, 1, 0});
+    box(zone, {6, 2, 6}, true);
+    auto* ears = zone->add<Listener>();
+    Object* crate = make("Crate", {0, 3, 0});
+    box(crate, {1, 1, 1});
+    body(crate, 20);
+    run(6);
+    EXPECT_EQ(ears->heard, (std::vector<std::string>{"entered Crate"}));
+}
+
+// What ends an overlap without the mover leaving.
+struct CutCase {
+    const char* name;
+    void (*cut)(Object& zone, Object& mover);
+};
+
+class TriggerCutTest : public PhysicsTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(TriggerCutTest, ALeaverMidOverlapSendsNothingMore) {
+    Object* zone = make("Zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    auto* zoneEars = zone->add<Listener>();
+    Object* mover = make("Mover", {-6, 0, 0});
+    box(mover, {1, 1, 1});
+    body(mover, 10, true);
+    Handle<Listener> moverEars = mover->add<Listener>();
+    ObjectHandle moving = mover->handle();
+
+    auto slide = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (moving) moving->setPosition(moving->position() + glm::vec3(0.25f, 0, 0));
+            engine.runFrame(kFrame);
+        }
+    };
+    slide(24);  // now at x = 0, inside
+    ASSERT_EQ(zoneEars->heard, (std::vector<std::string>{"entered Mover"}));
+    GetParam().cut(*zone, *mover);
+    slide(40);  // and out the other side
+    EXPECT_EQ(zoneEars->heard, (std::vector<std::string>{"entered Mover"}));
+    if (moverEars) {
+        EXPECT_EQ(moverEars->heard, (std::vector<std::string>{"entered Zone"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, TriggerCutTest,
+    ::testing::Values(
+        CutCase{"TriggerDisabled",
+                [](Object& zone, Object&) { zone.get<BoxCollider>()->setEnabled(false); }},
+        CutCase{"MoverColliderDisabled",
+                [](Object&, Object& mover) { mover.get<BoxCollider>()->setEnabled(false); }},
+        CutCase{"MoverBodyDisabled",
+                [](Object&, Object& mover) { mover.get<RigidBody>()->setEnabled(false); }},
+        CutCase{"MoverDeactivated", [](Object&, Object& mover) { mover.setActive(false); }},
+        CutCase{"MoverDestroyed", [](Object&, Object& mover) { mover.destroy(); }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PhysicsTest, DisablingATriggerFromItsOwnCallbackIsSafe) {
+    // The stop zone switches itself off as the bus arrives, as the game's stops do.
+    class OneShot : public Component {
+    public:
+        int entries = 0;
+        void onTriggerEntered(Object&) override {
+            ++entries;
+            object().get<BoxCollider>()->setEnabled(false);
+        }
+    };
+    Object* zone = make("Zone", {0, 0, 0});
+    box(zone, {4, 4, 4}, true);
+    auto* shot = zone->add<OneShot>();
+    Object* mover = make("Mover", {-6, 0, 0});
+    box(mover, {1, 1, 1});
+    body(mover, 10, true);
+    auto* ears = mover->add<Listener>();
+    for (int i = 0; i < 60; ++i) {
+        mover->setPosition(mover->position() + glm::vec3(0.25f, 0, 0));
+        engine.runFrame(kFrame);
+    }
+    EXPECT_EQ(shot->entries, 1);
+    EXPECT_TRUE(ears->heard.empty());  // the zone had left before the mover's turn
+}
+
+TEST_F(PhysicsTest, RaysPassThroughTriggersToTheRoad) {
+    ground();
+    Object* zone = make("Zone", {0, 1, 0});
+    box(zone, {10, 2, 10}, true);
+    auto hit = world().raycast({0, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->name(), "Ground");
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+    EXPECT_NE(hit->body, nullptr);  // static ground is a body, so wheels can stand on it
+    EXPECT_FALSE(world().raycast({0, 5, 0}, {0, 1, 0}, 10));
+}
+
+TEST_F(PhysicsTest, ContactFiresOncePerNewTouch) {
+    Object* floor = ground();
+    auto* floorEars = floor->add<Listener>();
+    Object* crate = make("Crate", {0, 2, 0});
+    box(crate, {1, 1, 1});
+    body(crate, 20);
+    auto* crateEars = crate->add<Listener>();
+
+    run(4);  // lands, settles, falls asleep
+    EXPECT_EQ(crateEars->heard, (std::vector<std::string>{"contact Ground"}));
+    EXPECT_EQ(floorEars->heard, (std::vector<std::string>{"contact Crate"}));
+
+    crate->setPosition({0, 3, 0});
+    run(4);
+    EXPECT_EQ(crateEars->heard, (std::vector<std::string>{"contact Ground", "contact Ground"}));
+}
+
+TEST_F(PhysicsTest, StaticColliderStopsAFallingBody) {
+    Object* shelf = make("Shelf", {0, 1, 0});
+    box(shelf, {4, 0.2f, 4});
+    Object* crate = make("Crate", {0, 4, 0});
+    box(crate, {1, 1, 1});
+    body(crate, 20);
+    run(3);
+    EXPECT_NEAR(crate->position().y, 1.6f, 0.05f);
+}
+
+}  // namespace
+}  // namespace bl

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hud/TimeManager.h"
+#include "hud/UiManager.h"
+#include "modes/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleController.h"
+#include "rules/Player_Script.h"
+#include "startup/GameClasses.h"
+#include "state/CommonInfo.h"
+
+namespace busline::testing {
+
+// A city level scene built in code: the flow controller with its panels, a timer with its
+// labels, the city manager with twelve level records and two garage buses. Nothing is loaded
+// from files, so each test sees exactly the objects it names.
+class CityLevel {
+public:
+    explicit CityLevel(int level = 0, int player = 0) {
+        auto& registry = engine.addSystem(std::make_unique<bl::Registry>());
+        registerGameClasses(registry);
+        CommonInfo::currentLevel = level;
+        CommonInfo::currentPlayer = player;
+        CommonInfo::currentMode = Modes::CityMode;
+
+        auto scene = std::make_unique<bl::Scene>(engine, "City", 4);
+        s = scene.get();
+        hud = s->create("HUD");
+        ui = add<UiManager>(hud);
+        ui->blackScreen = panel("BlackScreen");
+        ui->blackAnimation = panel("BlackAnimation");
+        ui->pauseGame = panel("Pause");
+        ui->completeGame = panel("Complete");
+        ui->victoryPanel = panel("Victory");
+        ui->FailPanel = panel("Fail");
+        ui->instruction = panel("Instruction");
+        ui->vehicleControlsCanvas = panel("Controls");
+        ui->engStartBtn = panel("EngineStart");
+        ui->skipButton = panel("Skip");
+        ui->loading = panel("Loading");
+        ui->sadPanel = panel("Sad");
+        ui->arrow = panel("Arrows", ui->vehicleControlsCanvas.get());
+        ui->steer = panel("Wheel", ui->vehicleControlsCanvas.get());
+        ui->Bg_Music = add<bl::AudioSource>(s->create("Music", hud));
+        ui->StartingSound = add<bl::AudioSource>(s->create("EngineSound", hud));
+
+        bl::Object* timerObject = s->create("Timer", hud);
+        timer = add<TimeManager>(timerObject);
+        timer->remainingTimeText = label("Remaining");
+        timer->totalTimeText = label("Total");
+        timer->bestTimeText = label("Best");
+        timer->completionTotalTimeText = label("DoneTotal", ui->completeGame.get());
+        timer->completionRemainingTimeText = label("DoneRemaining", ui->completeGame.get());
+        timer->completionBestTimeText = label("DoneBest", ui->completeGame.get());
+
+        bl::Object* managerObject = s->create("GameManager");
+        city = add<GameManager>(managerObject);
+        city->mainCam = add<bl::Camera>(s->create("MainCamera"));
+        city->mainCam->setEnabled(false);
+        city->trafficManager = inactive("TrafficManager");
+        city->trafficSpawn = inactive("TrafficSpawn");
+        bl::Object* buses = s->create("Buses");
+        for (int i = 0; i < 2; ++i) city->players.push_back(bus("Bus " + std::to_string(i), buses));
+        city->players.push_back(nullptr);  // an empty garage slot
+        bl::Object* finishes = s->create("Finish Spots");
+        for (int i = 0; i < 12; ++i) {
+            std::string n = std::to_string(i);
+            bl::Object* root = inactive("Level " + n);
+            LevelInfo info;
+            info.level = root;
+            info.player = bus("Own bus " + n, root);
+            info.startCutScene = inactive("Opening " + n);
+            info.endCutScene = inactive("Ending " + n);
+            bl::Object* start = s->create("Start " + n, root);
+            start->setLocalPosition({float(i) * 10, 0, 5});
+            info.playerPosition = start;
+            city->cityModeLevelInfo.push_back(info);
+            bl::Object* spot = s->create("Spot " + n, finishes);
+            spot->setLocalPosition({float(i) * 10, 0, 500});
+            finishSpots.push_back(spot);
+        }
+        for (int i = 0; i < 5; ++i) city->showObjects.push_back(inactive("Show " + std::to_string(i)));
+        for (int i = 0; i < 12; ++i) city->skipObject.push_back(s->create("SkipObj " + std::to_string(i)));
+        for (auto& b : city->players) {
+            if (auto* script = b ? b->get<Player_Script>() : nullptr) script->player_Position = finishSpots;
+        }
+        pending = std::move(scene);
+    }
+
+    // Makes the scene live: creation of everything, then first frames with the next frame.
+    void start() {
+        engine.setActiveScene(std::move(pending));
+        engine.runFrame(0);
+    }
+
+    void run(double seconds, double frame = 1.0 / 30) {
+        double left = seconds;
+        while (left > 1e-9) {
+            double step = left < frame ? left : frame;
+            engine.runFrame(step);
+            left -= step;
+        }
+    }
+
+    bool active(const bl::ObjectHandle& o) const { return o && o->activeInHierarchy(); }
+    bl::VehicleController* vehicle(const bl::ObjectHandle& bus) const {
+        return bus ? bus->get<bl::VehicleController>() : nullptr;
+    }
+
+    bl::Engine engine;
+    bl::Scene* s = nullptr;
+    bl::Object* hud = nullptr;
+    UiManager* ui = nullptr;
+    TimeManager* timer = nullptr;
+    GameManager* city = nullptr;
+    std::vector<bl::ObjectHandle> finishSpots;
+
+private:
+    template <class T>
+    T* add(bl::Object* o) {
+        return bl::Registry::attach<T>(*o);
+    }
+    bl::ObjectHandle panel(const std::string& name, bl::Object* parent = nullptr) {
+        bl::Object* o = s->create(name, parent ? parent : hud);
+        o->setActive(false);
+        return o;
+    }
+    bl::ObjectHandle inactive(const std::string& name) {
+        bl::Object* o = s->create(name);
+        o->setActive(false);
+        return o;
+    }
+    bl::Handle<bl::Text> label(const std::string& name, bl::Object* parent = nullptr) {
+        return add<bl::Text>(s->create(name, parent ? parent : hud));
+    }
+    bl::ObjectHandle bus(const std::string& name, bl::Object* parent) {
+        bl::Object* o = s->create(name, parent);
+        o->setTag("Player");
+        o->setActive(false);
+        add<bl::RigidBody>(o);
+        add<bl::VehicleController>(o);
+        add<bl::Animator>(o);
+        add<Player_Script>(o);
+        return o;
+    }
+
+    std::unique_ptr<bl::Scene> pending;
+};
+
+}  // namespace busline::testing
