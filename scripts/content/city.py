@@ -439,29 +439,32 @@ GARAGE = [
 
 
 def bus(index, spec, park_spots):
-    """A drivable garage bus: body, wheels, vehicle controller and the city bus script."""
+    """A drivable garage bus: body, wheels, vehicle controller and the city bus script. Its
+    origin is at road level; the wheel objects stand where the wheel centres are."""
     L, H = spec["length"], spec["height"]
-    wheels = []
-    axles = [L / 2 - 2.4, -L / 2 + 3.2, -L / 2 + 1.8]
-    for a, z in enumerate(axles):
-        for side, x in (("L", -1.1), ("R", 1.1)):
-            wheels.append(obj(f"Wheel {a}{side}", position=vec(x, 0.5, z),
-                              rotation=[0, 0, 90], scale=[1.0, 0.35, 1.0],
-                              components=[mesh("cylinder", "#1E1E1E")]))
+    name = spec["name"]
+    y = 0.38
+    front, rear = L / 2 - 2.7, -L / 2 + 3.3
+    spots = [(-1.05, front), (1.05, front), (-1.1, rear), (-0.8, rear), (0.8, rear), (1.1, rear)]
+    wheels = [obj(f"Wheel {k}", position=vec(x, y, z), children=[
+        obj("Tyre", rotation=[0, 0, 90], scale=[1.0, 0.3, 1.0],
+            components=[mesh("cylinder", "#1E1E1E")])]) for k, (x, z) in enumerate(spots)]
     body = [
-        obj("Body", position=vec(0, H / 2 + 0.35, 0), scale=[2.5, H, L],
+        obj("Body", position=vec(0, 0.5 + H / 2, 0), scale=[2.5, H, L],
             components=[mesh("box", spec["body"])]),
-        obj("Stripe", position=vec(0, 1.2, 0), scale=[2.52, 0.35, L * 0.98],
+        obj("Stripe", position=vec(0, 1.3, 0), scale=[2.52, 0.35, L * 0.98],
             components=[mesh("box", spec["stripe"])]),
-        obj("Windows", position=vec(0, H * 0.72 + 0.35, 0.3), scale=[2.54, H * 0.32, L * 0.9],
+        obj("Windows", position=vec(0, 0.5 + H * 0.72, 0.3), scale=[2.54, H * 0.32, L * 0.9],
             components=[mesh("box", "#26323DCC")]),
-        obj("Windscreen", position=vec(0, H * 0.6 + 0.35, L / 2 + 0.01),
+        obj("Windscreen", position=vec(0, 0.5 + H * 0.6, L / 2 + 0.01),
             scale=[2.3, H * 0.55, 0.05], components=[mesh("box", "#2D3E4ECC")]),
     ]
-    return obj(spec["name"], tag="Player", active=False, components=[
-        comp("RigidBody", mass=12000, drag=0.01, centerOfMassOffset=[0, -0.4, 0]),
-        box_collider((2.5, H, L), center=(0, H / 2 + 0.35, 0)),
-        comp("VehicleController"),
+    base = f"/Buses/{name}"
+    return obj(name, tag="Player", active=False, components=[
+        comp("RigidBody", mass=12000, drag=0.01, centerOfMassOffset=[0, 1.0, 0]),
+        box_collider((2.5, H - 0.4, L), center=(0, 0.5 + H / 2, 0)),
+        comp("VehicleController", engineRunning=False,
+             wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
         comp("Animator"),
         comp("Player_Script", player_Position=park_spots),
         comp("AudioSource", clip="engine", loop=True),
@@ -482,9 +485,9 @@ def traffic():
     return obj("Traffic", children=[
         obj("Lanes", children=lanes),
         obj("Manager", active=False, components=[comp("TrafficManager", lanes=[
-            f"/Traffic/Lanes/{l['name']}" for l in lanes], maxCars=8)]),
+            f"/Traffic/Lanes/{l['name']}" for l in lanes], carLimit=8)]),
         obj("Spawner", active=False, components=[comp("TrafficSpawner",
-                                                       manager="/Traffic/Manager#TrafficManager")]),
+                                                       manager="/Traffic/Manager")]),
     ])
 
 

@@ -38,13 +38,14 @@ TEST_F(TimeManagerTest, LabelsStartWhiteAndTurnRedUnderAMinute) {
 TEST_F(TimeManagerTest, CountsRealTimeThroughTimeScaleZeroButNotThroughPause) {
     l.engine.setTimeScale(0);
     l.run(10);
-    EXPECT_NEAR(t().currentTime, 290, 1e-3);
+    // The countdown sums 32-bit frame times, so it drifts by a few milliseconds.
+    EXPECT_NEAR(t().currentTime, 290, 0.01);
     t().SetPaused(true);
     l.run(10);
-    EXPECT_NEAR(t().currentTime, 290, 1e-3);
+    EXPECT_NEAR(t().currentTime, 290, 0.01);
     t().SetPaused(false);
     l.run(10);
-    EXPECT_NEAR(t().currentTime, 280, 1e-3);
+    EXPECT_NEAR(t().currentTime, 280, 0.01);
 }
 
 TEST_F(TimeManagerTest, RunningOutFailsThroughTheFlowController) {
@@ -96,6 +97,7 @@ TEST(TimeManager, ShortLevelTimeStartsWhiteAndTurnsRedOnTheFirstCountedFrame) {
     CityLevel l(1);
     l.timer->totalLevelTime = 30;
     l.start();
+    l.timer->InitializeTimer();
     EXPECT_EQ(l.timer->remainingTimeText->color, (bl::Color{1, 1, 1, 1}));
     l.run(1.0 / 30);
     EXPECT_EQ(l.timer->remainingTimeText->color, (bl::Color{1, 0, 0, 1}));

@@ -10,6 +10,8 @@ namespace {
 
 using testing::CityLevel;
 
+int drivingMode() { return static_cast<int>(bl::DrivingControls::mode()); }
+
 class UiManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { l.start(); }
@@ -88,13 +90,13 @@ TEST_F(UiManagerTest, ControlChangeCyclesWheelTiltTouch) {
     const int expected[][2] = {{2, 1}, {1, 2}, {0, 0}, {2, 1}};
     for (auto [mode, stored] : expected) {
         l.ui->ControlChange();
-        EXPECT_EQ(bl::DrivingControls::mode(), mode);
+        EXPECT_EQ(drivingMode(), mode);
         EXPECT_EQ(store().readInt("Controls", -1), stored);
     }
-    bl::DrivingControls::setMode(0);
+    bl::DrivingControls::select(0);
     store().writeInt("Controls", 7);
     l.ui->ControlChange();
-    EXPECT_EQ(bl::DrivingControls::mode(), 0);
+    EXPECT_EQ(drivingMode(), 0);
     EXPECT_EQ(store().readInt("Controls", 0), 7);
 }
 
@@ -103,11 +105,11 @@ TEST_F(UiManagerTest, SteeringAndArrowSwitchTheirControls) {
     l.ui->Steering();
     EXPECT_TRUE(l.active(l.ui->steer));
     EXPECT_FALSE(l.active(l.ui->arrow));
-    EXPECT_EQ(bl::DrivingControls::mode(), 2);
+    EXPECT_EQ(drivingMode(), 2);
     l.ui->Arrow();
     EXPECT_FALSE(l.active(l.ui->steer));
     EXPECT_TRUE(l.active(l.ui->arrow));
-    EXPECT_EQ(bl::DrivingControls::mode(), 0);
+    EXPECT_EQ(drivingMode(), 0);
 }
 
 TEST_F(UiManagerTest, TimedOutFailureShowsTheSadPanelThenFreezes) {

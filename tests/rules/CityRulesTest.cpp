@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyStore.h"
 #include "rules/CheckPoint.h"
 #include "rules/PickUpPassenger.h"
 #include "rules/StreetPeopleTrigger.h"

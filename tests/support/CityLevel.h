@@ -74,7 +74,7 @@ public:
         bl::Object* finishes = s->create("Finish Spots");
         for (int i = 0; i < 12; ++i) {
             std::string n = std::to_string(i);
-            bl::Object* root = inactive("Level " + n);
+            bl::Object* root = inactive("Level " + n).get();
             LevelInfo info;
             info.level = root;
             info.player = bus("Own bus " + n, root);
@@ -147,7 +147,7 @@ private:
         o->setTag("Player");
         o->setActive(false);
         add<bl::RigidBody>(o);
-        add<bl::VehicleController>(o);
+        add<bl::VehicleController>(o)->engineRunning = false;  // as the city scene has it
         add<bl::Animator>(o);
         add<Player_Script>(o);
         return o;

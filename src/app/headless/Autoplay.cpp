@@ -7,6 +7,7 @@
 #include "hud/UiManager.h"
 #include "modes/GameManager.h"
 #include "platform/core/Registry.h"
+#include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"

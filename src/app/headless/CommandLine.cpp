@@ -43,6 +43,26 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             (flag == "--headless" ? o.headless : o.help) = true;
             continue;
         }
+        if (flag == "--autoplay") {
+            if (value || i + 2 >= args.size()) {
+                out.error = "--autoplay takes a mode and a level, as in --autoplay city 0";
+                return out;
+            }
+            std::string mode = args[++i];
+            const std::string& level = args[++i];
+            int n = -1;
+            auto [ptr, ec] = std::from_chars(level.data(), level.data() + level.size(), n);
+            if (mode != "city") {
+                out.error = "--autoplay knows the mode city, not '" + mode + "'";
+                return out;
+            }
+            if (ec != std::errc() || ptr != level.data() + level.size() || n < 0) {
+                out.error = "--autoplay takes a level index from 0, not '" + level + "'";
+                return out;
+            }
+            o.autoplay = Options::Autoplay{mode, n};
+            continue;
+        }
         if (!takesValue(flag)) {
             out.error = (flag.starts_with("-") ? "unknown flag '" : "unexpected argument '") +
                         args[i] + "'";
@@ -74,12 +94,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (o.script && !o.headless && !o.help)
         out.error = "--script needs --headless";
+    if (o.autoplay && !o.headless && !o.help)
+        out.error = "--autoplay needs --headless";
+    if (o.autoplay && o.script)
+        out.error = "--autoplay and --script do not go together";
     return out;
 }
 
 std::string CommandLine::usage() {
     return "usage: busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE]\n"
-           "               [--frame-time S] [--content DIR]\n"
+           "               [--frame-time S] [--content DIR] [--autoplay MODE LEVEL]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -88,6 +112,7 @@ std::string CommandLine::usage() {
            "  --script FILE     a scenario console script (see docs/scenario-console.md)\n"
            "  --frame-time S    real seconds a frame lasts, above 0 and at most 1 (default 1/30)\n"
            "  --content DIR     the content folder (default: the one the game was built with)\n"
+           "  --autoplay city N play city level N (from 0) on the autopilot and report it\n"
            "\n"
            "Without --headless, busline plays its demo (content/demo.scn) on the console.\n"
            "Exit codes: 0 done, 1 a scenario line failed or the game could not start, 2 a bad\n"

@@ -18,12 +18,18 @@ struct Options {
     SceneRef scene = SceneRef::byIndex(0);
     std::optional<std::filesystem::path> script;
     double frameTime = 1.0 / 30;
+    // --autoplay MODE LEVEL: play that level on the autopilot (MODE "city"; LEVEL from 0).
+    struct Autoplay {
+        std::string mode;
+        int level = 0;
+    };
+    std::optional<Autoplay> autoplay;
     std::filesystem::path content = BUSLINE_CONTENT_DIR;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
-//           [--content DIR]
+//           [--content DIR] [--autoplay MODE LEVEL]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

@@ -3,10 +3,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -89,7 +86,11 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (RigidBody* owner = collider.m_body.get()) {
         // The body loses a part: overlaps only that part had end silently.
         owner->m_dirty = true;
-        m_quiet.push_back(owner->m_entry);
+        for (Touch& t : m_touching) {
+            if (firstOf(t.key) == owner->m_entry || secondOf(t.key) == owner->m_entry) {
+                t.silent = true;
+            }
+        }
     }
     collider.m_body = nullptr;
     dropStandalone(collider);
@@ -106,8 +107,9 @@ int PhysicsWorld::newEntry(Object& reporter, bool trigger) {
 void PhysicsWorld::dropEntry(int id) {
     if (id < 0) return;
     m_entries.erase(id);
-    std::erase_if(m_touching,
-                  [&](uint64_t key) { return firstOf(key) == id || secondOf(key) == id; });
+    std::erase_if(m_touching, [&](const Touch& t) {
+        return firstOf(t.key) == id || secondOf(t.key) == id;
+    });
 }
 
 Object* PhysicsWorld::reporterOf(const btCollisionObject& object) const {
@@ -387,13 +389,6 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::reportPairs() {
-    std::vector<int> quiet;
-    quiet.swap(m_quiet);
-    auto isQuiet = [&](uint64_t key) {
-        return std::find_if(quiet.begin(), quiet.end(), [&](int id) {
-                   return firstOf(key) == id || secondOf(key) == id;
-               }) != quiet.end();
-    };
     struct Seen {
         uint64_t key;
         btScalar closest;
@@ -415,13 +410,45 @@ void PhysicsWorld::reportPairs() {
         return x.key < y.key || (x.key == y.key && x.closest < y.closest);
     });
 
-    if (getenv("BL_DEBUG")) { for (auto& x : seen) fprintf(stderr, "pair %llx closest %.4f\n", (unsigned long long)x.key, x.closest); fprintf(stderr, "--\n"); }
-    std::vector<uint64_t> now;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        if (i > 0 && seen[i].key == seen[i - 1].key) continue;  // the closest comes first
-        const bool was = std::binary_search(m_touching.begin(), m_touching.end(), seen[i].key);
-        if (seen[i].closest < (was ? kKeepTouching : 0.0f)) now.push_back(seen[i].key);
+    // Merge with the previous step's pairs, both sorted by key.
+    std::vector<Touch> now;
+    std::vector<uint64_t> began;
+    std::vector<Touch> ended;
+    size_t i = 0;
+    size_t j = 0;
+    while (i < seen.size() || j < m_touching.size()) {
+        if (i > 0 && i < seen.size() && seen[i].key == seen[i - 1].key) {
+            ++i;  // the closest of a pair's manifolds comes first
+            continue;
+        }
+        const bool fresh = i < seen.size() && (j == m_touching.size() || seen[i].key < m_touching[j].key);
+        const bool gone = j < m_touching.size() && (i == seen.size() || m_touching[j].key < seen[i].key);
+        if (fresh) {
+            if (seen[i].closest < 0) {
+                now.push_back({seen[i].key, 0, false});
+                began.push_back(seen[i].key);
+            }
+            ++i;
+        } else if (gone) {
+            // Bullet now and then empties a manifold for a step while the bodies still touch.
+            Touch t = m_touching[j];
+            if (++t.missed <= kMissedSteps) {
+                now.push_back(t);
+            } else {
+                ended.push_back(t);
+            }
+            ++j;
+        } else {
+            if (seen[i].closest < kKeepTouching) {
+                now.push_back({seen[i].key, 0, false});
+            } else {
+                ended.push_back(m_touching[j]);
+            }
+            ++i;
+            ++j;
+        }
     }
+    m_touching = std::move(now);
 
     std::vector<Event> events;
     auto isTrigger = [&](uint64_t key) {
@@ -430,22 +457,13 @@ void PhysicsWorld::reportPairs() {
         return (a != m_entries.end() && a->second.trigger) ||
                (b != m_entries.end() && b->second.trigger);
     };
-    std::vector<uint64_t> changed;
-    std::set_difference(m_touching.begin(), m_touching.end(), now.begin(), now.end(),
-                        std::back_inserter(changed));
-    for (uint64_t key : changed) {
-        if (isTrigger(key) && !isQuiet(key)) {
-            events.push_back({News::Left, firstOf(key), secondOf(key)});
-        }
+    for (const Touch& t : ended) {
+        if (isTrigger(t.key) && !t.silent) events.push_back({News::Left, firstOf(t.key), secondOf(t.key)});
     }
-    changed.clear();
-    std::set_difference(now.begin(), now.end(), m_touching.begin(), m_touching.end(),
-                        std::back_inserter(changed));
-    for (uint64_t key : changed) {
+    for (uint64_t key : began) {
         events.push_back(
             {isTrigger(key) ? News::Entered : News::Contact, firstOf(key), secondOf(key)});
     }
-    m_touching = std::move(now);
     for (const Event& e : events) deliver(e);
 }
 

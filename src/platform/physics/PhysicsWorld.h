@@ -40,14 +40,15 @@ struct RaycastHit {
 //
 // Trigger and contact news: after each step the pairs touching with a contact point of
 // negative distance are compared with the previous step's. A pair keeps touching until its
-// closest point is more than kKeepTouching apart, so a body resting on a boundary does not
-// flicker. Both objects hear of it: the trigger's own object, and for a body the object
+// closest point is more than kKeepTouching apart, or it has had no contact point for more than
+// kMissedSteps steps, so a body resting on a boundary or pressing on a wall does not flicker. Both objects hear of it: the trigger's own object, and for a body the object
 // carrying the RigidBody. A collider or body that leaves the world mid-overlap sends nothing
 // more, not even a "left" (for a body's part: the overlaps the rest of the body no longer
 // has); joining again while overlapping is a new "entered".
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr float kKeepTouching = 0.02f;
+    static constexpr int kMissedSteps = 2;
 
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -123,8 +124,12 @@ private:
 
     std::unordered_map<int, Entry> m_entries;
     int m_nextEntry = 0;
-    std::vector<uint64_t> m_touching;  // sorted pair keys
-    std::vector<int> m_quiet;          // bodies that lost a part: no "left" at the next report
+    struct Touch {
+        uint64_t key;
+        int missed;   // steps in a row its manifold had no points
+        bool silent;  // its body lost a part: ends without a "left" unless seen again
+    };
+    std::vector<Touch> m_touching;  // sorted by key
 };
 
 }  // namespace bl

@@ -198,20 +198,39 @@ TEST(VehicleTest, StopZoneOnTheRoadNeitherLiftsTheBusNorRepeats) {
     EXPECT_TRUE(wheelEars->heard.empty());
 }
 
-TEST(VehicleTest, WallStopsTheBusWithOneContact) {
-    BusScene s;
+Object* wallAcross(BusScene& s, float z) {
     Object* wall = s.engine.activeScene().create("Wall");
-    wall->setLocalPosition({0, 2, 40});
+    wall->setLocalPosition({0, 2, z + 0.5f});
     wall->add<BoxCollider>()->size = {20, 4, 1};
-    auto* wallEars = wall->add<Listener>();
+    return wall;
+}
+
+TEST(VehicleTest, PushingOnAWallIsOneContact) {
+    BusScene s({0, 0, 19.9f});  // the front 10 cm short of the wall
+    auto* wallEars = wallAcross(s, 26)->add<Listener>();
     auto* busEars = s.bus->add<Listener>();
     s.run(1);
-    ASSERT_TRUE(s.speedUpTo(30));
-    s.vehicle->setInput(0.5f, 0, 0, 0);
-    s.run(10);
-    EXPECT_LT(s.bus->position().z + 6, 39.5f + 0.2f);  // the front stays at the wall
+    s.vehicle->setInput(0.15f, 0, 0, 0);
+    s.run(20);
+    EXPECT_NEAR(s.bus->position().z + 6, 26.0f, 0.2f);  // the front rests on the wall
     EXPECT_EQ(wallEars->heard, (std::vector<std::string>{"contact Bus"}));
     EXPECT_EQ(busEars->heard, (std::vector<std::string>{"contact Wall"}));
+}
+
+TEST(VehicleTest, WallHoldsABusAtSpeed) {
+    BusScene s({0, 0, -200});
+    wallAcross(s, 26);
+    s.run(1);
+    s.vehicle->setInput(1, 0, 0, 0);
+    float furthest = -1000;
+    s.runUntil(
+        [&] {
+            furthest = std::max(furthest, s.bus->position().z + 6);
+            return s.bus->position().z > 100;
+        },
+        30);
+    EXPECT_GT(s.vehicle->speedKmh(), -1.0f);
+    EXPECT_LT(furthest, 26.5f);
 }
 
 TEST(DrivingControlsTest, ModeIsKeptForTheRunAndRefusesUnknownOnes) {

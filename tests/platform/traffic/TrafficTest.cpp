@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../vehicle/BusScene.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficManager.h"
+#include "platform/traffic/TrafficSpawner.h"
+
+namespace bl {
+namespace {
+
+using testing::BusScene;
+using testing::kFrame;
+
+// The bus's scene with a traffic manager and spawner, and lanes added by each test.
+struct TrafficScene : BusScene {
+    explicit TrafficScene(glm::vec3 busAt, float busHeading = 0) : BusScene(busAt, busHeading) {
+        managerObject = engine.activeScene().create("Traffic");
+        manager = managerObject->add<TrafficManager>();
+        spawnerObject = engine.activeScene().create("Spawner");
+        spawnerObject->setActive(false);
+        spawner = spawnerObject->add<TrafficSpawner>();
+        spawner->manager = managerObject->handle();
+    }
+    void addLane(const std::vector<glm::vec3>& points, bool loop) {
+        manager->lanes.push_back(path("Lane" + std::to_string(manager->lanes.size()), points, loop)->handle());
+    }
+    std::vector<TrafficCar*> cars() const {
+        std::vector<TrafficCar*> out;
+        for (const auto& child : spawnerObject->children()) {
+            if (!child->dying()) out.push_back(child->get<TrafficCar>());
+        }
+        return out;
+    }
+    std::vector<glm::vec3> carPositions() const {
+        std::vector<glm::vec3> out;
+        for (TrafficCar* car : cars()) out.push_back(car->object().position());
+        return out;
+    }
+
+    Object* managerObject = nullptr;
+    TrafficManager* manager = nullptr;
+    Object* spawnerObject = nullptr;
+    TrafficSpawner* spawner = nullptr;
+};
+
+float leastMovement(const std::vector<glm::vec3>& before, const std::vector<glm::vec3>& after) {
+    float least = 1e9f;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        least = std::min(least, glm::distance(before[i], after[i]));
+    }
+    return least;
+}
+
+float mostMovement(const std::vector<glm::vec3>& before, const std::vector<glm::vec3>& after) {
+    float most = 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        most = std::max(most, glm::distance(before[i], after[i]));
+    }
+    return most;
+}
+
+TEST(TrafficTest, CarsMoveOnlyWhileTheManagerIsActive) {
+    TrafficScene s({0, 0, -300});
+    s.addLane({{-50, 0, 0}, {50, 0, 0}, {50, 0, 40}, {-50, 0, 40}}, true);
+    s.manager->carLimit = 3;
+    s.run(1);
+    EXPECT_TRUE(s.cars().empty());  // the spawner is not active yet
+
+    s.spawnerObject->setActive(true);
+    s.run(1);
+    ASSERT_EQ(s.cars().size(), 3u);
+    auto before = s.carPositions();
+    s.run(2);
+    EXPECT_GT(leastMovement(before, s.carPositions()), 5.0f);
+
+    s.managerObject->setActive(false);
+    s.run(kFrame);
+    before = s.carPositions();
+    s.run(3);
+    EXPECT_LT(mostMovement(before, s.carPositions()), 1e-4f);
+
+    s.managerObject->setActive(true);
+    s.run(2);
+    EXPECT_GT(leastMovement(before, s.carPositions()), 5.0f);
+
+    s.spawnerObject->setActive(false);
+    s.run(kFrame);
+    EXPECT_TRUE(s.cars().empty());
+    EXPECT_EQ(s.manager->carCount(), 0u);
+}
+
+TEST(TrafficTest, CarsQueueBehindTheBusWithoutTouchingIt) {
+    // A straight lane along +x; the bus stands on it at x = 90, facing along it.
+    TrafficScene s({90, 0, 0}, 90);
+    s.addLane({{-100, 0, 0}, {200, 0, 0}}, false);
+    s.manager->carLimit = 2;
+    s.run(1);
+    const glm::vec3 busAt = s.bus->position();
+    s.spawnerObject->setActive(true);
+    s.run(20);
+
+    auto cars = s.cars();
+    ASSERT_EQ(cars.size(), 2u);
+    std::sort(cars.begin(), cars.end(),
+              [](TrafficCar* a, TrafficCar* b) { return a->distance > b->distance; });
+    const float busRear = s.bus->position().x - 6;
+    const float firstFront = cars[0]->object().position().x + cars[0]->length / 2;
+    const float secondFront = cars[1]->object().position().x + cars[1]->length / 2;
+    const float firstRear = cars[0]->object().position().x - cars[0]->length / 2;
+    for (TrafficCar* car : cars) EXPECT_LT(car->speed, 0.01f);
+    EXPECT_GT(busRear - firstFront, 2.0f);
+    EXPECT_LT(busRear - firstFront, s.manager->safeDistance + 1);
+    EXPECT_GT(firstRear - secondFront, 2.0f);
+    EXPECT_LT(firstRear - secondFront, s.manager->safeDistance + 1);
+    EXPECT_LT(glm::distance(s.bus->position(), busAt), 0.05f);  // never pushed
+}
+
+TEST(TrafficTest, CarsOnALoopGoRoundAndRound) {
+    TrafficScene s({0, 0, -300});
+    s.addLane({{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}}, true);
+    s.manager->carLimit = 1;
+    s.spawnerObject->setActive(true);
+    s.run(1);
+    ASSERT_EQ(s.cars().size(), 1u);
+    TrafficCar* car = s.cars()[0];
+    float travelled = 0;
+    float last = car->distance;
+    for (int i = 0; i < 40 * 30; ++i) {
+        s.engine.runFrame(kFrame);
+        ASSERT_GE(car->distance, 0);
+        ASSERT_LT(car->distance, 160);
+        travelled += std::fmod(car->distance - last + 160, 160.0f);
+        last = car->distance;
+    }
+    EXPECT_GT(travelled, 2 * 160.0f);  // 40 s at 30 km/h is two laps and more
+    EXPECT_EQ(s.cars().size(), 1u);
+}
+
+TEST(TrafficTest, CarsLeaveAtTheEndOfAnOpenLaneAndNewOnesComeIn) {
+    TrafficScene s({0, 0, -300});
+    s.addLane({{0, 0, 0}, {60, 0, 0}}, false);
+    s.manager->carLimit = 1;
+    s.spawnerObject->setActive(true);
+    s.run(1);
+    ASSERT_EQ(s.cars().size(), 1u);
+    const ObjectHandle first = s.cars()[0]->object().handle();
+    s.run(10);  // 30 m of lane left at 30 km/h takes under 5 s
+    EXPECT_FALSE(first);
+    auto cars = s.cars();
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_LT(cars[0]->distance, 40.0f);
+}
+
+}  // namespace
+}  // namespace bl
