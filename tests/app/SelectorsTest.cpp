@@ -109,7 +109,7 @@ TEST_F(SelectorsTest, BadSelectorsSayWhy) {
         {Component, "/Canvas/Title#Text.text", "names a field; name the component alone"},
         {Field, "/Canvas/Title.text", "names an object; name a field as OBJ#Class.field"},
         {Field, "@Depot", "'@Depot' names a component; add .field"},
-        {Field, "@Depot.stopz", "Depot has no field 'stopz' (its fields: name, stops,"},
+        {Field, "@Depot.stopz", "Depot has no field 'stopz' (its fields: enabled, name, stops,"},
         {Field, "@Depot.stops.wait",
          "Depot.stops is a list of Stop; it has no field 'wait' (pick an entry with [index]"},
         {Field, "@Depot.name[0]", "Depot.name is a text, not a list"},

@@ -198,6 +198,26 @@ Component* findComponent(Object& object, std::string_view className,
     return nullptr;
 }
 
+namespace {
+
+class EnabledFlagCodec : public Codec {
+public:
+    std::string typeName() const override { return "bool"; }
+    Json save(const void* v) const override { return static_cast<const Component*>(v)->enabled(); }
+    std::string load(void* v, const Json& in, const RefResolver&) const override {
+        if (!in.is_boolean()) return "expected true or false";
+        static_cast<Component*>(v)->setEnabled(in.get<bool>());
+        return {};
+    }
+};
+
+}  // namespace
+
+const Codec& enabledFlagCodec() {
+    static const EnabledFlagCodec codec;
+    return codec;
+}
+
 std::string loadRecord(const TypeInfo& info, void* value, const Json& in,
                        const RefResolver& refs) {
     if (!in.is_object()) return "expected a " + info.name + " record (a JSON object)";

@@ -333,6 +333,9 @@ struct CodecFor<std::map<std::string, V>> : Codec {
     }
 };
 
+// A component's enabled flag as a field: the located value is the component itself.
+const Codec& enabledFlagCodec();
+
 std::string loadRecord(const TypeInfo& info, void* value, const Json& in, const RefResolver& refs);
 
 // A record is a JSON object of its fields; fields left out keep their defaults.

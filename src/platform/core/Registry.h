@@ -21,6 +21,10 @@ public:
     void add(std::string name) {
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
+        // Every component has its enabled flag, written through setEnabled so hooks run.
+        info->fields.push_back({"enabled", &enabledFlagCodec(), [](void* o) -> void* {
+                                    return static_cast<Component*>(static_cast<T*>(o));
+                                }});
         Table<T> t(*info);
         T::describe(t);
         const ClassInfo* raw = info.get();

@@ -14,6 +14,7 @@ namespace {
 constexpr float kAccel = 2.5f;   // m/s²
 constexpr float kBrake = 8.0f;   // m/s²; a kinematic car can stop this hard without skidding
 constexpr float kHeadingSpan = 2;  // metres either side of the car that set its heading
+constexpr float kStandoff = 0.3f;  // metres beyond the safe distance not worth closing
 }  // namespace
 
 void TrafficCar::onEnabled() {
@@ -42,8 +43,11 @@ void TrafficCar::onPhysicsStep() {
     const float step = float(clock().fixedStep);
     const float safe = std::max(traffic->safeDistance, 0.1f);
     const float gap = traffic->clearAhead(*this);
-    // Full speed with twice the safe distance clear, standing still at the safe distance.
-    const float wanted = traffic->speedKmh / 3.6f * std::clamp((gap - safe) / safe, 0.0f, 1.0f);
+    // Full speed with twice the safe distance clear, standing still near the safe distance
+    // rather than creeping up to it for ever.
+    const float spare = gap - safe;
+    const float wanted =
+        spare < kStandoff ? 0.0f : traffic->speedKmh / 3.6f * std::clamp(spare / safe, 0.0f, 1.0f);
     speed += std::clamp(wanted - speed, -kBrake * step, kAccel * step);
     distance += speed * step;
     if (!shape->loop() && distance >= shape->length()) {

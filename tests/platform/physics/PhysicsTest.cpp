@@ -264,6 +264,19 @@ TEST_F(PhysicsTest, RaysPassThroughTriggersToTheRoad) {
     EXPECT_FALSE(world().raycast({0, 5, 0}, {0, 1, 0}, 10));
 }
 
+TEST_F(PhysicsTest, WheelRaysFindALargeGroundEverywhere) {
+    // Very large faces defeat Bullet's convex ray tests; the ground must hold up anyway.
+    Object* g = make("Ground", {0, 0, 0});
+    g->add<MeshCollider>()->plane = {4000, 4000};
+    for (float x : {-1990.0f, -1000.0f, -1.05f, 0.8f, 3.3f, 750.0f, 1990.0f}) {
+        for (float z : {-1990.0f, -2.7f, 0.0f, 1234.5f, 1990.0f}) {
+            auto hit = world().raycast({x, 0.73f, z}, {0, -1, 0}, 0.85f);
+            ASSERT_TRUE(hit) << x << ", " << z;
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f) << x << ", " << z;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ContactFiresOncePerNewTouch) {
     Object* floor = ground();
     auto* floorEars = floor->add<Listener>();

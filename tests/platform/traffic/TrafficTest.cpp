@@ -94,7 +94,7 @@ TEST(TrafficTest, CarsMoveOnlyWhileTheManagerIsActive) {
 TEST(TrafficTest, CarsQueueBehindTheBusWithoutTouchingIt) {
     // A straight lane along +x; the bus stands on it at x = 90, facing along it.
     TrafficScene s({90, 0, 0}, 90);
-    s.addLane({{-100, 0, 0}, {200, 0, 0}}, false);
+    s.addLane({{-100, 0, 0}, {100, 0, 0}}, false);
     s.manager->carLimit = 2;
     s.run(1);
     const glm::vec3 busAt = s.bus->position();
