@@ -47,14 +47,18 @@ void BM_PhysicsStepBusAndTraffic(benchmark::State& state) {
     Object* traffic = scene.create("Traffic");
     auto* manager = traffic->add<TrafficManager>();
     manager->carLimit = 8;
-    manager->lanes = {lane(scene, "North", {{-150, 0, 0}, {150, 0, 0}, {150, 0, 150}, {-150, 0, 150}})->handle(),
-                      lane(scene, "South", {{-150, 0, -4}, {-150, 0, 154}, {154, 0, 154}, {154, 0, -4}})->handle()};
+    manager->lanes = {
+        lane(scene, "North", {{-150, 0, 0}, {150, 0, 0}, {150, 0, 150}, {-150, 0, 150}})->handle(),
+        lane(scene, "South", {{-150, 0, -4}, {-150, 0, 154}, {154, 0, 154}, {154, 0, -4}})
+            ->handle()};
     Object* spawner = scene.create("Spawner");
     spawner->add<TrafficSpawner>()->manager = traffic->handle();
 
     const double step = engine.clock().fixedStep;
-    for (int i = 0; i < 100; ++i) engine.runFrame(step);  // cars spawned, bus under way
-    for (auto _ : state) engine.runFrame(step);
+    for (int i = 0; i < 100; ++i)
+        engine.runFrame(step);  // cars spawned, bus under way
+    for (auto _ : state)
+        engine.runFrame(step);
     state.counters["cars"] = double(manager->carCount());
     state.counters["busKmh"] = vehicle->speedKmh();
 }

@@ -9,8 +9,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import city  # noqa: E402
+import menu  # noqa: E402
 import town  # noqa: E402
-from town import comp, obj  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
@@ -27,16 +27,4 @@ write("resources/mirva envir.json", {"objects": town.environment()})
 write("scenes/city.json", city.scene())
 
 
-def menu():
-    """The main menu for now: a way into the city levels."""
-    from ui import button, call, loading_panel, rect, text
-    return {"objects": [obj("Menu", components=[comp("Canvas")], children=[
-        text("Title", rect(560, 200, 800, 140), "Busline", size=120),
-        text("Subtitle", rect(560, 350, 800, 60), "City routes", size=40),
-        button("Play City", rect(710, 520, 500, 120), "Drive",
-               [call("/Menu/Loading", "SetActive", True)]),
-        loading_panel("Loading", city.CITY_INDEX, "/Menu/Loading"),
-    ])]}
-
-
-write("scenes/menu.json", menu())
+write("scenes/menu.json", menu.scene())

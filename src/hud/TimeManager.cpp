@@ -54,21 +54,22 @@ void TimeManager::onFrame() {
     }
 }
 
-void TimeManager::InitializeTimer() {
+void TimeManager::rewind() {
     isLevelComplete = false;
     isLevelFailed = false;
     isPaused = false;
     currentTime = totalLevelTime;
+}
+
+void TimeManager::InitializeTimer() {
+    rewind();
     LoadBestTime();
     UpdateAllTimeUI();
     paintRemainingWhite();
 }
 
 void TimeManager::ResetLevel() {
-    isLevelComplete = false;
-    isLevelFailed = false;
-    isPaused = false;
-    currentTime = totalLevelTime;
+    rewind();
     paintRemainingWhite();
     UpdateAllTimeUI();
 }

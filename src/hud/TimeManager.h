@@ -52,6 +52,8 @@ public:
     static void describe(bl::Table<TimeManager>& t);
 
 private:
+    // Back to running from the full level time.
+    void rewind();
     bool ShouldUpdateTimer() const { return !isLevelComplete && !isLevelFailed && !isPaused; }
     void UpdateAllTimeUI();
     void UpdateTimerUI();

@@ -10,7 +10,8 @@ ShapeParts BoxCollider::makeShape(const glm::vec3& scale) const {
     ShapeParts parts;
     const glm::vec3 half = glm::abs(size * scale) * 0.5f;
     if (half.x <= 0 || half.y <= 0 || half.z <= 0) {
-        log().warning("BoxCollider on " + object().path() + " has no volume; it collides with nothing");
+        log().warning("BoxCollider on " + object().path() +
+                      " has no volume; it collides with nothing");
         return parts;
     }
     parts.shape = std::make_unique<btBoxShape>(toBullet(half));

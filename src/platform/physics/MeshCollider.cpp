@@ -15,9 +15,7 @@ namespace {
 constexpr float kTile = 40;
 constexpr int kMostTiles = 256;
 
-int tilesAlong(float size) {
-    return std::clamp(int(std::ceil(size / kTile)), 1, kMostTiles);
-}
+int tilesAlong(float size) { return std::clamp(int(std::ceil(size / kTile)), 1, kMostTiles); }
 
 }  // namespace
 
@@ -52,8 +50,8 @@ ShapeParts MeshCollider::makeShape(const glm::vec3& scale) const {
     }
     for (size_t i = 0; i < triangles.size(); ++i) {
         if (triangles[i] < 0 || size_t(triangles[i]) >= vertices.size()) {
-            log().error(where + ": triangles[" + std::to_string(i) + "] = " +
-                        std::to_string(triangles[i]) + " is not one of the " +
+            log().error(where + ": triangles[" + std::to_string(i) +
+                        "] = " + std::to_string(triangles[i]) + " is not one of the " +
                         std::to_string(vertices.size()) + " vertices");
             return parts;
         }

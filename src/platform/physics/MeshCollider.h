@@ -9,8 +9,8 @@
 namespace bl {
 
 // Static ground: a triangle mesh (roads, terrain) or, when `plane` has a size, a flat rectangle
-// of that width (x) and depth (z) in the object's plane, centred on its origin. Meshes never move with a
-// body; change the data, then call Rebuild.
+// of that width (x) and depth (z) in the object's plane, centred on its origin. Meshes never move
+// with a body; change the data, then call Rebuild.
 class MeshCollider : public Collider {
 public:
     std::vector<glm::vec3> vertices;

@@ -107,9 +107,8 @@ int PhysicsWorld::newEntry(Object& reporter, bool trigger) {
 void PhysicsWorld::dropEntry(int id) {
     if (id < 0) return;
     m_entries.erase(id);
-    std::erase_if(m_touching, [&](const Touch& t) {
-        return firstOf(t.key) == id || secondOf(t.key) == id;
-    });
+    std::erase_if(m_touching,
+                  [&](const Touch& t) { return firstOf(t.key) == id || secondOf(t.key) == id; });
 }
 
 Object* PhysicsWorld::reporterOf(const btCollisionObject& object) const {
@@ -155,7 +154,8 @@ void PhysicsWorld::update() {
     }
     if (m_layoutDirty) {
         m_layoutDirty = false;
-        for (auto& h : m_colliders) assign(*h);
+        for (auto& h : m_colliders)
+            assign(*h);
     }
     for (auto& h : m_colliders) {
         Collider& c = *h;
@@ -191,7 +191,8 @@ void PhysicsWorld::buildBody(RigidBody& b) {
         ShapeParts part = c.makeShape(at.scale);
         if (!part.shape) continue;
         const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
-        const btTransform local(toBullet(toBody * at.rotation), toBullet(toBody * (centre - origin)));
+        const btTransform local(toBullet(toBody * at.rotation),
+                                toBullet(toBody * (centre - origin)));
         compound->addChildShape(local, part.shape.get());
         parts.push_back(std::move(part));
     }
@@ -243,10 +244,9 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     m_world->addRigidBody(&body, group, mask);
     if (fresh && !b.isKinematic) {
         body.setLinearVelocity(toBullet(b.m_pendingVelocity));
-        body.setAngularVelocity(toBullet(b.m_pendingAngular));
         body.applyCentralForce(toBullet(b.m_pendingForce));
     }
-    b.m_pendingVelocity = b.m_pendingAngular = b.m_pendingForce = glm::vec3(0.0f);
+    b.m_pendingVelocity = b.m_pendingForce = glm::vec3(0.0f);
     b.m_written = pose;
     // The old shape goes only now that Bullet holds the new one.
     b.m_shape = std::move(shape);
@@ -262,7 +262,7 @@ void PhysicsWorld::dropBulletBody(RigidBody& b) {
     b.m_parts.clear();
     dropEntry(b.m_entry);
     b.m_entry = -1;
-    b.m_pendingVelocity = b.m_pendingAngular = b.m_pendingForce = glm::vec3(0.0f);
+    b.m_pendingVelocity = b.m_pendingForce = glm::vec3(0.0f);
 }
 
 void PhysicsWorld::buildStandalone(Collider& c) {
@@ -279,11 +279,12 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     }
     const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
     const btTransform placed(toBullet(pose.rotation), toBullet(centre));
-    if (c.m_entry < 0) {
-        c.m_entry = newEntry(c.object(), c.trigger());
-    } else {
-        m_entries[c.m_entry].trigger = c.trigger();
+    // Turning into a trigger or out of one starts its overlaps afresh.
+    if (c.m_entry >= 0 && m_entries[c.m_entry].trigger != c.trigger()) {
+        dropEntry(c.m_entry);
+        c.m_entry = -1;
     }
+    if (c.m_entry < 0) c.m_entry = newEntry(c.object(), c.trigger());
     if (c.trigger()) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(parts.shape.get());
@@ -403,7 +404,8 @@ void PhysicsWorld::reportPairs() {
         const int b = m->getBody1()->getUserIndex();
         if (a < 0 || b < 0 || a == b) continue;
         btScalar closest = m->getContactPoint(0).getDistance();
-        for (int p = 1; p < points; ++p) closest = std::min(closest, m->getContactPoint(p).getDistance());
+        for (int p = 1; p < points; ++p)
+            closest = std::min(closest, m->getContactPoint(p).getDistance());
         seen.push_back({pairKey(a, b), closest});
     }
     std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
@@ -421,8 +423,10 @@ void PhysicsWorld::reportPairs() {
             ++i;  // the closest of a pair's manifolds comes first
             continue;
         }
-        const bool fresh = i < seen.size() && (j == m_touching.size() || seen[i].key < m_touching[j].key);
-        const bool gone = j < m_touching.size() && (i == seen.size() || m_touching[j].key < seen[i].key);
+        const bool fresh =
+            i < seen.size() && (j == m_touching.size() || seen[i].key < m_touching[j].key);
+        const bool gone =
+            j < m_touching.size() && (i == seen.size() || m_touching[j].key < seen[i].key);
         if (fresh) {
             if (seen[i].closest < 0) {
                 now.push_back({seen[i].key, 0, false});
@@ -458,13 +462,15 @@ void PhysicsWorld::reportPairs() {
                (b != m_entries.end() && b->second.trigger);
     };
     for (const Touch& t : ended) {
-        if (isTrigger(t.key) && !t.silent) events.push_back({News::Left, firstOf(t.key), secondOf(t.key)});
+        if (isTrigger(t.key) && !t.silent)
+            events.push_back({News::Left, firstOf(t.key), secondOf(t.key)});
     }
     for (uint64_t key : began) {
         events.push_back(
             {isTrigger(key) ? News::Entered : News::Contact, firstOf(key), secondOf(key)});
     }
-    for (const Event& e : events) deliver(e);
+    for (const Event& e : events)
+        deliver(e);
 }
 
 void PhysicsWorld::deliver(const Event& e) {
@@ -477,15 +483,9 @@ void PhysicsWorld::deliver(const Event& e) {
         Object* o = other->second.reporter.get();
         if (!t || !o) return;
         switch (e.news) {
-            case News::Entered:
-                t->sendTriggerEntered(*o);
-                break;
-            case News::Left:
-                t->sendTriggerLeft(*o);
-                break;
-            case News::Contact:
-                t->sendContact(*o);
-                break;
+            case News::Entered: t->sendTriggerEntered(*o); break;
+            case News::Left: t->sendTriggerLeft(*o); break;
+            case News::Contact: t->sendContact(*o); break;
         }
     };
     send(e.a, e.b);
@@ -494,8 +494,9 @@ void PhysicsWorld::deliver(const Event& e) {
 
 // --- queries ---
 
-std::optional<RaycastHit> PhysicsWorld::trace(const btVector3& from, const btVector3& to,
-                                              const std::function<bool(const btCollisionObject*)>& skip) {
+std::optional<RaycastHit> PhysicsWorld::trace(
+    const btVector3& from, const btVector3& to,
+    const std::function<bool(const btCollisionObject*)>& skip) {
     SolidRay ray(from, to, skip);
     m_world->rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;

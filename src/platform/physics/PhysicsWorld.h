@@ -41,10 +41,11 @@ struct RaycastHit {
 // Trigger and contact news: after each step the pairs touching with a contact point of
 // negative distance are compared with the previous step's. A pair keeps touching until its
 // closest point is more than kKeepTouching apart, or it has had no contact point for more than
-// kMissedSteps steps, so a body resting on a boundary or pressing on a wall does not flicker. Both objects hear of it: the trigger's own object, and for a body the object
-// carrying the RigidBody. A collider or body that leaves the world mid-overlap sends nothing
-// more, not even a "left" (for a body's part: the overlaps the rest of the body no longer
-// has); joining again while overlapping is a new "entered".
+// kMissedSteps steps, so a body resting on a boundary or pressing on a wall does not flicker. Both
+// objects hear of it: the trigger's own object, and for a body the object carrying the RigidBody. A
+// collider or body that leaves the world mid-overlap sends nothing more, not even a "left" (for a
+// body's part: the overlaps the rest of the body no longer has); joining again while overlapping is
+// a new "entered".
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr float kKeepTouching = 0.02f;
@@ -71,8 +72,6 @@ public:
     btDiscreteDynamicsWorld& dynamics() { return *m_world; }
     // The object a Bullet object reports as, or null.
     Object* reporterOf(const btCollisionObject& object) const;
-    // Pairs touching after the last step.
-    size_t touchingPairs() const { return m_touching.size(); }
 
 private:
     friend class RigidBody;

@@ -32,19 +32,6 @@ void RigidBody::setVelocity(const glm::vec3& v) {
     m_body->activate(true);
 }
 
-glm::vec3 RigidBody::angularVelocity() const {
-    return m_body ? toGlm(m_body->getAngularVelocity()) : m_pendingAngular;
-}
-
-void RigidBody::setAngularVelocity(const glm::vec3& w) {
-    if (!m_body) {
-        m_pendingAngular = w;
-        return;
-    }
-    m_body->setAngularVelocity(toBullet(w));
-    m_body->activate(true);
-}
-
 void RigidBody::addForce(const glm::vec3& force) {
     if (!m_body) {
         m_pendingForce += force;

@@ -36,8 +36,6 @@ public:
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
-    glm::vec3 angularVelocity() const;
-    void setAngularVelocity(const glm::vec3& velocity);
     // A force in newtons through the centre of mass, for the coming step.
     void addForce(const glm::vec3& force);
     // Keeps the body simulated when it is still (vehicles, whose wheels must see the ground).
@@ -81,7 +79,6 @@ private:
     WorldPose m_written;  // where the world last placed the object
 
     glm::vec3 m_pendingVelocity{0.0f};
-    glm::vec3 m_pendingAngular{0.0f};
     glm::vec3 m_pendingForce{0.0f};
 };
 

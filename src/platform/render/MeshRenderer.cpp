@@ -8,7 +8,7 @@ namespace bl {
 
 bool MeshRenderer::knownMesh(std::string_view name) {
     static constexpr std::array<std::string_view, 6> kShapes = {"box",    "cylinder", "plane",
-                                                                 "sphere", "capsule",  "cone"};
+                                                                "sphere", "capsule",  "cone"};
     for (std::string_view s : kShapes) {
         if (s == name) return true;
     }

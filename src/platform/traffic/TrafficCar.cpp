@@ -11,8 +11,8 @@
 namespace bl {
 
 namespace {
-constexpr float kAccel = 2.5f;   // m/s²
-constexpr float kBrake = 8.0f;   // m/s²; a kinematic car can stop this hard without skidding
+constexpr float kAccel = 2.5f;     // m/s²
+constexpr float kBrake = 8.0f;     // m/s²; a kinematic car can stop this hard without skidding
 constexpr float kHeadingSpan = 2;  // metres either side of the car that set its heading
 constexpr float kStandoff = 0.3f;  // metres beyond the safe distance not worth closing
 }  // namespace

@@ -18,11 +18,12 @@ class TrafficManager : public Component {
 public:
     std::vector<ObjectHandle> lanes;  // objects with a WaypointPath
     int carLimit = 6;
-    float minGap = 12;        // metres of clear lane a new car needs around it
-    float safeDistance = 8;   // a car stops when something is this close ahead in its lane
+    float minGap = 12;       // metres of clear lane a new car needs around it
+    float safeDistance = 8;  // a car stops when something is this close ahead in its lane
     float speedKmh = 30;
 
-    // Lane `index` as a route, or null when there is no such lane or it has no length.
+    // Lane `index` as a route, read once, or null when there is no such lane or it has no
+    // length.
     const Polyline* lane(int index);
     // The clear road ahead of a car, to the next car of its lane or to the bus, metres.
     float clearAhead(const TrafficCar& car);

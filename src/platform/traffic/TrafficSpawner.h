@@ -17,8 +17,10 @@ class TrafficSpawner : public Component {
 public:
     // The manager's object; when empty, the first TrafficManager of the loaded scene.
     ObjectHandle manager;
-    std::vector<Color> colors = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},
-                                 {0.9f, 0.9f, 0.9f, 1}, {0.2f, 0.2f, 0.2f, 1},
+    std::vector<Color> colors = {{0.8f, 0.1f, 0.1f, 1},
+                                 {0.1f, 0.3f, 0.8f, 1},
+                                 {0.9f, 0.9f, 0.9f, 1},
+                                 {0.2f, 0.2f, 0.2f, 1},
                                  {0.9f, 0.7f, 0.1f, 1}};
     float spawnInterval = 2;  // game seconds between new cars
 

@@ -13,14 +13,15 @@ namespace bl {
 
 namespace {
 
-constexpr float kPlanAhead = 80;      // metres of path looked at for corners and limits
-constexpr float kCornerLead = 3;      // the bus turns in this far before a corner
-constexpr float kCornerAccel = 1.8f;  // sideways, m/s², that passengers put up with
+constexpr float kPlanAhead = 80;       // metres of path looked at for corners and limits
+constexpr float kCornerLead = 3;       // the bus turns in this far before a corner
+constexpr float kCornerAccel = 1.8f;   // sideways, m/s², that passengers put up with
 constexpr float kComfortDecel = 1.2f;  // m/s² before corners and limits
 constexpr float kStopDecel = 1.3f;     // m/s² towards a stop
 constexpr float kCreep = 1.2f;         // m/s for the last metres to a stop
 constexpr float kArrive = 0.6f;        // metres from a stop where the brakes go on fully
 constexpr float kStill = 0.2f;         // m/s
+constexpr float kLost = 10;            // metres off the tracked point that mean the bus was moved
 
 Object* findNamed(const Object& o, const std::string& name) {
     if (o.name() == name && !o.dying()) return const_cast<Object*>(&o);
@@ -40,6 +41,11 @@ Object* findNamed(const Scene& scene, const std::string& name) {
 }  // namespace
 
 void Autopilot::Restart() {
+    m_routeOf = nullptr;
+    startOver();
+}
+
+void Autopilot::startOver() {
     m_tracking = false;
     m_state = State::Driving;
     m_stalled = 0;
@@ -65,7 +71,7 @@ bool Autopilot::findRoute() {
     if (!(m_routeOf == path)) {
         m_route = WaypointPath::routeOf(*path);
         m_routeOf = path;
-        Restart();
+        startOver();
         if (m_route.shape.empty()) {
             log().warning("Autopilot on " + object().path() + ": path " + path->path() +
                           " has fewer than two waypoints");
@@ -147,14 +153,16 @@ void Autopilot::onPhysicsStep() {
         m_tracking = true;
     } else {
         m_along = shape.project(at, m_along - 2, m_along + 25);
+        // Moved far from where it was (put back at the start, say): find it anew.
+        const glm::vec3 gap = shape.at(m_along) - at;
+        if (glm::length(glm::vec2(gap.x, gap.z)) > kLost)
+            m_along = shape.project(at, 0, shape.length());
     }
 
     float throttle = 0;
     float brake = 0;
     switch (m_state) {
-        case State::Finished:
-            brake = 1;
-            break;
+        case State::Finished: brake = 1; break;
         case State::Waiting:
             brake = 1;
             m_waitLeft -= step;

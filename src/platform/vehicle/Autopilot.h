@@ -30,10 +30,7 @@ public:
     bool stuck() const { return m_stalled >= kStuckSeconds; }
     // Standing at a stop waypoint.
     bool waiting() const { return m_state == State::Waiting; }
-    // Distance driven along the path, metres.
-    float progress() const { return m_along; }
-
-    // Starts the route again from wherever the bus is now.
+    // Reads the path again and starts it over from wherever the bus is now.
     void Restart();
 
     void onDisabled() override;
@@ -61,6 +58,7 @@ private:
     };
 
     bool findRoute();
+    void startOver();
     void letGo();
     Target nextTarget() const;
     float plannedSpeed(float toTarget) const;

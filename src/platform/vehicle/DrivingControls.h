@@ -17,7 +17,9 @@ public:
     void setMode(int mode);
     static bool select(int mode);
 
-    static void describe(Table<DrivingControls>& t) { t.operation("setMode", &DrivingControls::setMode); }
+    static void describe(Table<DrivingControls>& t) {
+        t.operation("setMode", &DrivingControls::setMode);
+    }
 
     static inline DrivingMode s_mode = DrivingMode::TouchButtons;
 };

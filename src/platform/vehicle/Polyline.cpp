@@ -77,6 +77,7 @@ glm::vec3 Polyline::direction(float s) const {
 
 float Polyline::project(const glm::vec3& p, float from, float to) const {
     if (empty()) return from;
+    to = std::max(to, from);
     if (!m_loop) {
         from = std::clamp(from, 0.0f, m_length);
         to = std::clamp(to, from, m_length);
@@ -129,7 +130,8 @@ float Polyline::shorterLegAt(size_t i) const {
     return std::min(before, after);
 }
 
-void Polyline::eachPoint(float from, float to, const std::function<void(size_t, float)>& visit) const {
+void Polyline::eachPoint(float from, float to,
+                         const std::function<void(size_t, float)>& visit) const {
     if (empty() || to <= from) return;
     const size_t n = m_points.size();
     if (!m_loop) {

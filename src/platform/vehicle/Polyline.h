@@ -20,10 +20,6 @@ public:
     bool empty() const { return m_length <= 0; }
     bool loop() const { return m_loop; }
     float length() const { return m_length; }
-    size_t size() const { return m_points.size(); }
-    const glm::vec3& point(size_t i) const { return m_points[i]; }
-    // Distance along the path from the first point to point i.
-    float distanceTo(size_t i) const { return m_along[i]; }
 
     glm::vec3 at(float s) const;
     // The point that starts the leg s lies on.

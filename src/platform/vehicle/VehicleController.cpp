@@ -23,10 +23,10 @@ constexpr float kEnginePower = 170000;      // W at the wheels
 constexpr float kGovernorBand = 1.5f;       // m/s under top speed over which drive fades
 constexpr float kReverseShare = 0.5f;
 constexpr float kReverseTopSpeed = 12 / 3.6f;
-constexpr float kBrakeForce = 13000;      // N a wheel: about 6.5 m/s² with all six
-constexpr float kHandbrakeForce = 20000;  // N a rear wheel
-constexpr float kHoldForce = 6000;        // N a wheel keeping a stopped bus stopped
-constexpr float kHoldSpeed = 0.3f;        // m/s
+constexpr float kBrakeForce = 13000;          // N a wheel: about 6.5 m/s² with all six
+constexpr float kHandbrakeForce = 20000;      // N a rear wheel
+constexpr float kHoldForce = 6000;            // N a wheel keeping a stopped bus stopped
+constexpr float kHoldSpeed = 0.3f;            // m/s
 constexpr float kRollingResistance = 0.009f;  // of the weight
 constexpr float kDragArea = 5.2f;             // drag coefficient times frontal area, m²
 constexpr float kAirDensity = 1.2f;
@@ -106,12 +106,12 @@ void VehicleController::layOutWheels() {
                     {{-1.1f, y, -2.7f}, false, {}}, {{-0.8f, y, -2.7f}, false, {}},
                     {{0.8f, y, -2.7f}, false, {}},  {{1.1f, y, -2.7f}, false, {}}};
     }
-    auto [lo, hi] = std::minmax_element(m_layout.begin(), m_layout.end(),
-                                        [](const Wheel& a, const Wheel& b) {
-                                            return a.rest.z < b.rest.z;
-                                        });
+    auto [lo, hi] =
+        std::minmax_element(m_layout.begin(), m_layout.end(),
+                            [](const Wheel& a, const Wheel& b) { return a.rest.z < b.rest.z; });
     const float middle = (lo->rest.z + hi->rest.z) * 0.5f;
-    for (Wheel& w : m_layout) w.front = w.rest.z > middle;
+    for (Wheel& w : m_layout)
+        w.front = w.rest.z > middle;
 }
 
 float VehicleController::rearAxleZ() const {
@@ -223,17 +223,21 @@ void VehicleController::drive(const Input& in, float step) {
     float pedal = 0;
     float brake = in.brake;
     if (in.throttle > 0) {
-        if (v < -0.5f) brake = std::max(brake, in.throttle);
-        else pedal = in.throttle;
+        if (v < -0.5f)
+            brake = std::max(brake, in.throttle);
+        else
+            pedal = in.throttle;
     } else if (in.throttle < 0) {
-        if (v > 0.5f) brake = std::max(brake, -in.throttle);
-        else pedal = in.throttle;
+        if (v > 0.5f)
+            brake = std::max(brake, -in.throttle);
+        else
+            pedal = in.throttle;
     }
     if (!engineRunning || brake > 0.05f) pedal = 0;
 
     const float force = driveForce(pedal, v);
-    const int driven = int(std::count_if(m_layout.begin(), m_layout.end(),
-                                         [](const Wheel& w) { return !w.front; }));
+    const int driven = int(
+        std::count_if(m_layout.begin(), m_layout.end(), [](const Wheel& w) { return !w.front; }));
     const float target = in.steer * steerLimit();
     m_steerAngle += std::clamp(target - m_steerAngle, -kSteerRate * step, kSteerRate * step);
     for (int i = 0; i < int(m_layout.size()); ++i) {
@@ -271,12 +275,9 @@ void VehicleController::updateGearbox(float pedal, float step) {
     }
     const float kmh = forwardSpeed() * 3.6f;
     auto rpmIn = [&](int g) { return std::abs(kmh) / kGearTopKmh[size_t(g - 1)] * maxEngineRpm; };
-    if (kmh < -0.5f) {
-        gear = -1;
-    } else if (gear < 1) {
-        gear = 1;
-    }
     const int top = int(kGearTopKmh.size());
+    // The field may have been written from outside; bring it back to a gear there is.
+    gear = kmh < -0.5f ? -1 : std::clamp(gear, 1, top);
     if (gear >= 1) {
         if (gear < top && rpmIn(gear) > 0.92f * maxEngineRpm) {
             ++gear;
@@ -287,7 +288,7 @@ void VehicleController::updateGearbox(float pedal, float step) {
     // Revs follow the road speed in gear, and rise with the pedal at a crawl.
     float target = rpmIn(std::max(gear, 1));
     target = std::max(target, idleRpm + std::abs(pedal) * 500);
-    target = std::clamp(target, idleRpm, maxEngineRpm);
+    target = std::min(target, maxEngineRpm);
     engineRpm += std::clamp(target - engineRpm, -4000 * step, 4000 * step);
 }
 

@@ -40,7 +40,8 @@ Route WaypointPath::routeOf(const Object& path) {
         w.pop_back();
     }
     std::vector<glm::vec3> points;
-    for (const WaypointInfo& info : w) points.push_back(info.position);
+    for (const WaypointInfo& info : w)
+        points.push_back(info.position);
     route.shape = Polyline(std::move(points), loop);
     if (route.shape.empty()) w.clear();
     return route;

@@ -49,7 +49,8 @@ protected:
         return g;
     }
     void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.runFrame(kFrame);
+        for (double t = 0; t < seconds - 1e-9; t += kFrame)
+            engine.runFrame(kFrame);
     }
     PhysicsWorld& world() { return engine.need<PhysicsWorld>(); }
 
@@ -106,7 +107,8 @@ TEST_F(PhysicsTest, DragScalesVelocityByTheRuleEachStep) {
         rb->drag = drag;
         rb->setVelocity({10, 0, 0});
         const int steps = 50;
-        for (int i = 0; i < steps; ++i) world().physicsStep(0.02);
+        for (int i = 0; i < steps; ++i)
+            world().physicsStep(0.02);
         const float expected = 10.0f / std::pow(1.0f + drag * 0.02f, float(steps));
         EXPECT_NEAR(rb->velocity().x, expected, 1e-3f * 10) << "drag " << drag;
         o->destroy();
@@ -164,8 +166,7 @@ TEST_P(TriggerPassTest, BothObjectsHearEnteredAndLeftExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerPassTest,
-                         ::testing::Values(PassCase{"kinematic", true},
-                                           PassCase{"falling", false}),
+                         ::testing::Values(PassCase{"kinematic", true}, PassCase{"falling", false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, RestingInsideATriggerIsOneEnteredWithoutFlicker) {

@@ -24,7 +24,8 @@ struct TrafficScene : BusScene {
         spawner->manager = managerObject->handle();
     }
     void addLane(const std::vector<glm::vec3>& points, bool loop) {
-        manager->lanes.push_back(path("Lane" + std::to_string(manager->lanes.size()), points, loop)->handle());
+        manager->lanes.push_back(
+            path("Lane" + std::to_string(manager->lanes.size()), points, loop)->handle());
     }
     std::vector<TrafficCar*> cars() const {
         std::vector<TrafficCar*> out;
@@ -35,7 +36,8 @@ struct TrafficScene : BusScene {
     }
     std::vector<glm::vec3> carPositions() const {
         std::vector<glm::vec3> out;
-        for (TrafficCar* car : cars()) out.push_back(car->object().position());
+        for (TrafficCar* car : cars())
+            out.push_back(car->object().position());
         return out;
     }
 
@@ -109,7 +111,8 @@ TEST(TrafficTest, CarsQueueBehindTheBusWithoutTouchingIt) {
     const float firstFront = cars[0]->object().position().x + cars[0]->length / 2;
     const float secondFront = cars[1]->object().position().x + cars[1]->length / 2;
     const float firstRear = cars[0]->object().position().x - cars[0]->length / 2;
-    for (TrafficCar* car : cars) EXPECT_LT(car->speed, 0.01f);
+    for (TrafficCar* car : cars)
+        EXPECT_LT(car->speed, 0.01f);
     EXPECT_GT(busRear - firstFront, 2.0f);
     EXPECT_LT(busRear - firstFront, s.manager->safeDistance + 1);
     EXPECT_GT(firstRear - secondFront, 2.0f);

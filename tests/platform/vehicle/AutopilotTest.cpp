@@ -62,7 +62,8 @@ TEST(AutopilotTest, DrivesTheRouteStopsAtTheStopAndFinishesAtTheEnd) {
     EXPECT_LT(cornerSpeed, 25.0f);
 
     const glm::vec3 end = s.bus->position();
-    EXPECT_LT(glm::distance(end * glm::vec3(1, 0, 1), glm::vec3(70, 0, 80)), Autopilot::kStopRadius);
+    EXPECT_LT(glm::distance(end * glm::vec3(1, 0, 1), glm::vec3(70, 0, 80)),
+              Autopilot::kStopRadius);
     s.run(5);  // and stays there
     EXPECT_LT(glm::distance(s.bus->position(), end), 0.05f);
     EXPECT_FALSE(s.pilot->stuck());

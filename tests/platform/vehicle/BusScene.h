@@ -36,9 +36,8 @@ struct BusScene {
         chassis->size = {2.5f, 2.8f, 12};
         vehicle = bus->add<VehicleController>();
         const float y = 0.38f;
-        const glm::vec3 wheelSpots[] = {{-1.05f, y, 3.3f}, {1.05f, y, 3.3f},
-                                        {-1.1f, y, -2.7f}, {-0.8f, y, -2.7f},
-                                        {0.8f, y, -2.7f},  {1.1f, y, -2.7f}};
+        const glm::vec3 wheelSpots[] = {{-1.05f, y, 3.3f}, {1.05f, y, 3.3f}, {-1.1f, y, -2.7f},
+                                        {-0.8f, y, -2.7f}, {0.8f, y, -2.7f}, {1.1f, y, -2.7f}};
         int n = 0;
         for (const glm::vec3& spot : wheelSpots) {
             Object* wheel = engine.activeScene().create("Wheel" + std::to_string(n++), bus);
@@ -48,7 +47,8 @@ struct BusScene {
     }
 
     void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.runFrame(kFrame);
+        for (double t = 0; t < seconds - 1e-9; t += kFrame)
+            engine.runFrame(kFrame);
     }
     // Runs until the condition holds; the game seconds it took, or -1 past the limit.
     double runUntil(const std::function<bool()>& done, double limit) {

@@ -22,8 +22,10 @@ TEST(FollowCameraTest, SettlesBehindAndAboveItsTargetLookingDownItsHeading) {
 
     engine.runFrame(kFrame);  // the first placement is immediate
     const float pitch = glm::radians(follow->pitch);
-    EXPECT_LT(glm::distance(eye->position(), glm::vec3(10 - follow->distance, follow->height, 0)), 1e-3f);
-    EXPECT_LT(glm::distance(eye->forward(), glm::vec3(std::cos(pitch), -std::sin(pitch), 0)), 1e-3f);
+    EXPECT_LT(glm::distance(eye->position(), glm::vec3(10 - follow->distance, follow->height, 0)),
+              1e-3f);
+    EXPECT_LT(glm::distance(eye->forward(), glm::vec3(std::cos(pitch), -std::sin(pitch), 0)),
+              1e-3f);
 
     // The bus turns to face +z and moves on: the camera eases after it.
     bus->setLocalRotation(glm::quat(1, 0, 0, 0));
@@ -31,7 +33,8 @@ TEST(FollowCameraTest, SettlesBehindAndAboveItsTargetLookingDownItsHeading) {
     const glm::vec3 settled(10, follow->height, 20 - follow->distance);
     engine.runFrame(kFrame);
     EXPECT_GT(glm::distance(eye->position(), settled), 5.0f);
-    for (int i = 0; i < 90; ++i) engine.runFrame(kFrame);
+    for (int i = 0; i < 90; ++i)
+        engine.runFrame(kFrame);
     EXPECT_LT(glm::distance(eye->position(), settled), 0.1f);
     EXPECT_GT(eye->forward().z, 0.9f);
 }

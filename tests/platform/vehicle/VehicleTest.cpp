@@ -81,14 +81,14 @@ TEST_P(TuningTest, FeelsLikeACityBus) {
     EXPECT_LE(measured, GetParam().high);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bus, TuningTest,
-    ::testing::Values(TuningCase{"TopSpeedKmh", topSpeed, 80, 100},
-                      TuningCase{"SecondsFrom0To50", secondsTo50, 7, 11},
-                      TuningCase{"BrakingMetresFrom40", brakingFrom40, 0, 12},
-                      TuningCase{"StopZoneMetresFrom40", stopZoneFrom40, 0, 4},
-                      TuningCase{"MetresWithEngineOff", creepWithEngineOff, 0, 0.3f}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bus, TuningTest,
+                         ::testing::Values(TuningCase{"TopSpeedKmh", topSpeed, 80, 100},
+                                           TuningCase{"SecondsFrom0To50", secondsTo50, 7, 11},
+                                           TuningCase{"BrakingMetresFrom40", brakingFrom40, 0, 12},
+                                           TuningCase{"StopZoneMetresFrom40", stopZoneFrom40, 0, 4},
+                                           TuningCase{"MetresWithEngineOff", creepWithEngineOff, 0,
+                                                      0.3f}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 struct TurnCase {
     const char* name;
