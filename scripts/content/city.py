@@ -404,30 +404,74 @@ def hud(menu_index=MENU_INDEX):
              pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
              FailPanel=f"{H}/Fail", instruction=f"{H}/Instruction",
              vehicleControlsCanvas=f"{H}/Controls", engStartBtn=f"{H}/Engine Start",
-             loading=f"{H}/Loading", skipButton=f"{H}/Skip", sadPanel=f"{H}/Sad",
+             filling_Fuel=f"{H}/Fuel/Filling", loading=f"{H}/Loading", skipButton=f"{H}/Skip", sadPanel=f"{H}/Sad",
              arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
              Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
     ], children=[
-        top, timer, controls,
+        top, timer, controls, fuel_gauge(), speedometer(),
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
                                              clipLength=2.5)]),
         button("Engine Start", rect(810, 800, 300, 120), "Start engine",
                [call(gm, "EngineStartBtn")], active=False, color="#38C172"),
         button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
                active=False),
-        panel("Instruction", [text("Text", rect(460, 400, 1000, 200), "", size=40)]),
+        panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
         image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
         image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
-        panel("Victory", [text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
-                               color=ACCENT_GOLD)], color="#00000000"),
-        panel("Sad", [text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
-                           color="#E05252")], color="#00000080"),
+        panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
+                                     color=ACCENT_GOLD))], color="#00000000"),
+        panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
+                                 color="#E05252"))], color="#00000080"),
         pause_panel, complete, fail,
         loading_panel("Loading", CITY_INDEX, f"{H}/Loading"),
     ])
 
 
 ACCENT_GOLD = "#FFD24A"
+FUEL = "/HUD/Fuel"
+
+
+def typed(label):
+    """A label typed out behind a cursor the first time it is shown."""
+    label["components"].append(comp("TypewriterEffect", delay=0.06))
+    return label
+
+
+def fuel_gauge():
+    """The fuel gauge with its warning light, the two refuel buttons the fuel system shows when
+    the tank runs dry, the warning for too few coins and the refuelling indicator."""
+    from ui import button, image, rect, text
+    return obj("Fuel", children=[
+        image("Back", rect(30, 20, 420, 110), "#14202E99"),
+        text("Label", rect(50, 30, 120, 40), "Fuel", size=28),
+        obj("Gauge", components=[comp("Slider", rect=rect(50, 80, 300, 28), value=1,
+                                       minValue=0, maxValue=1, interactable=False)]),
+        image("Fill", rect(50, 80, 300, 28), "#00FF00FF"),
+        image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
+              sprite="fuel-light"),
+        button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
+               active=False, color="#2E86AB"),
+        button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,
+               color="#38C172"),
+        text("Not Enough Coins", rect(560, 700, 800, 80), "Not enough coins!", size=44,
+             color="#E05252", active=False),
+        text("Filling", rect(760, 140, 400, 60), "Filling the tank...", size=36,
+             color=ACCENT_GOLD, active=False),
+    ])
+
+
+def speedometer():
+    """The dial: a needle turning from 120 degrees at a standstill to -120 at 120 km/h."""
+    from ui import image, rect, text
+    H = "/HUD/Speedometer"
+    return obj("Speedometer", components=[comp("SpeedMeter",
+        targets=[f"/Buses/{b['name']}#RigidBody" for b in GARAGE],
+        maxSpeed=120, minSpeedArrowAngle=120, maxSpeedArrowAngle=-120,
+        speedLabel=f"{H}/Speed#Text", arrow=f"{H}/Needle")], children=[
+        image("Dial", rect(1640, 560, 240, 240), "#14202ECC", sprite="dial"),
+        image("Needle", rect(1755, 580, 10, 100), "#FF5A36FF"),
+        text("Speed", rect(1600, 810, 320, 40), "", size=28),
+    ])
 
 
 GARAGE = [
@@ -468,7 +512,18 @@ def bus(index, spec, park_spots):
         comp("Animator"),
         comp("Player_Script", player_Position=park_spots),
         comp("AudioSource", clip="engine", loop=True),
-    ], children=body + wheels)
+        comp("AdvancedFuelSystem",
+             fuelSlider=f"{FUEL}/Gauge#Slider", fuelFillImage=f"{FUEL}/Fill#Image",
+             lowFuelLight=f"{FUEL}/Low Fuel Light",
+             fuelEmptySound=f"{base}/Fuel Empty#AudioSource",
+             refuelSound=f"{base}/Refuel#AudioSource",
+             coinRefuelButton=f"{FUEL}/Refuel Coins#Button",
+             adRefuelButton=f"{FUEL}/Refuel Video#Button",
+             notEnoughCoinsWarning=f"{FUEL}/Not Enough Coins"),
+    ], children=body + wheels + [
+        obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5)]),
+        obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
+    ])
 
 
 def traffic():

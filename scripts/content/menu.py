@@ -1,16 +1,246 @@
-"""The main menu scene."""
+"""The main menu scene: menu, garage, mode choice, level selection, settings and the overlays."""
+
+import json
+import os
 
 import city
-from town import comp, obj
+from town import comp, mesh, obj
+from ui import ACCENT, button, call, image, loading_panel, panel, rect, slider, text
+
+M = "/Menu"
+MENU = f"{M}#Main_Menu"
+
+PARKING_INDEX = 5
+OFFROAD_INDEX = 6
+OPEN_WORLD_INDEX = 7
+
+# The garage buses in the order of the city's drivable buses; a completion pays 1200 coins, so
+# each bus costs a few completions more than the one before it.
+PRICES = [0, 2400, 4800, 7200]
+
+LOCKED = "#5A6470"
+
+
+BUILD = os.path.join(os.path.dirname(__file__), "..", "..", "content", "build.json")
+
+
+def scene_present(index):
+    with open(BUILD) as f:
+        scenes = json.load(f)["scenes"]
+    return any(s["index"] == index and s.get("file") for s in scenes)
+
+
+def loader(name, scene_index, path):
+    """A loading panel. While its scene is not part of the build, the load stops with a logged
+    error; the panel then says so and offers a way back instead of a bar that never fills."""
+    p = loading_panel(name, scene_index, path)
+    if not scene_present(scene_index):
+        p["children"] += [
+            text("Not Yet", rect(460, 640, 1000, 60), "This mode is coming soon.", size=40),
+            button("Back", rect(760, 740, 400, 110), "Back", [show(path, False)]),
+        ]
+    return p
+
+
+def op(name, argument=None):
+    return call(MENU, name, argument)
+
+
+def show(path, on=True):
+    return call(path, "SetActive", on)
+
+
+def showroom_model(spec, active):
+    """The garage's model of one bus: the city bus's shape on a turntable, with its name."""
+    L, H = spec["length"], spec["height"]
+    return obj(spec["name"], position=[0, 0, 0], rotation=[0, 35, 0], active=active, children=[
+        obj("Turntable", position=[0, 0.1, 0], scale=[9, 0.2, 15],
+            components=[mesh("cylinder", "#2B3542")]),
+        obj("Body", position=[0, 0.7 + H / 2, 0], scale=[2.5, H, L],
+            components=[mesh("box", spec["body"])]),
+        obj("Stripe", position=[0, 1.5, 0], scale=[2.52, 0.35, L * 0.98],
+            components=[mesh("box", spec["stripe"])]),
+        obj("Windows", position=[0, 0.7 + H * 0.72, 0.3], scale=[2.54, H * 0.32, L * 0.9],
+            components=[mesh("box", "#26323DCC")]),
+        text("Name", rect(660, 170, 600, 70), spec["name"], size=52),
+    ])
+
+
+def level_button(name, r, number, clicks):
+    """A level button; its first child is the lock icon that the level screen switches."""
+    x, y, w, h = r
+    return obj(name, components=[
+        comp("Image", rect=r, color=ACCENT),
+        comp("Button", rect=r, onClick=clicks),
+    ], children=[
+        image("Lock", rect(x + w - 46, y + 6, 40, 40), LOCKED),
+        text("Label", rect(x, y, w, h), str(number), size=44),
+    ])
+
+
+def level_screen(name, component, count, scene_index, back, skip):
+    path = f"{M}/{name}"
+    columns = 6 if count <= 12 else 5
+    buttons = []
+    for i in range(count):
+        col, row = i % columns, i // columns
+        r = rect(330 + col * 220, 260 + row * 200, 180, 160)
+        buttons.append(level_button(f"Level {i + 1}", r, i + 1,
+                                    [call(f"{path}#{component}", "LevelSelection", i)]))
+    return obj(name, active=False, components=[
+        comp("Image", rect=rect(0, 0, 1920, 1080), color="#14202EF2"),
+        comp(component, levelButtons=[f"{path}/Buttons/Level {i + 1}" for i in range(count)],
+             loading=f"{path}/Loading"),
+    ], children=[
+        text("Title", rect(560, 110, 800, 100), f"{name}", size=64),
+        obj("Buttons", children=buttons),
+        button("Skip", rect(1380, 900, 360, 110), "Unlock next", [op(skip)]),
+        button("Back", rect(180, 900, 300, 110), "Back", back),
+        loader("Loading", scene_index, f"{path}/Loading"),
+    ])
 
 
 def scene():
-    """The main menu for now: a way into the city levels."""
-    from ui import button, call, loading_panel, rect, text
-    return {"objects": [obj("Menu", components=[comp("Canvas")], children=[
-        text("Title", rect(560, 200, 800, 140), "Busline", size=120),
-        text("Subtitle", rect(560, 350, 800, 60), "City routes", size=40),
-        button("Play City", rect(710, 520, 500, 120), "Drive",
-               [call("/Menu/Loading", "SetActive", True)]),
-        loading_panel("Loading", city.CITY_INDEX, "/Menu/Loading"),
+    buses = city.GARAGE
+    garage = f"{M}/Garage"
+    records = [dict(busModel=f"{garage}/Showroom/{b['name']}", busName=b["name"],
+                    isBusLocked=0 if i == 0 else 1, busPrice=PRICES[i])
+               for i, b in enumerate(buses)]
+    settings = f"{M}/Settings"
+    camera = obj("Showroom Camera", position=[0, 4.5, -20], rotation=[8, 0, 0],
+                 components=[comp("Camera", fieldOfView=50)])
+    light = obj("Sun", rotation=[50, 30, 0], components=[comp("Light", intensity=1.1)])
+    return {"objects": [camera, light, obj("Menu", components=[
+        comp("Canvas"),
+        comp("AudioSource", clip="menu", loop=True, playOnAwake=True),
+        comp("Main_Menu",
+             coinsTexts=[f"{M}/Top Bar/Coins#Text", f"{M}/Get Coins/Coins#Text"],
+             Canvase=M,
+             Button=f"{settings}/Buttons/Chosen",
+             Steering=f"{settings}/Steering/Chosen",
+             Tilt=f"{settings}/Tilt/Chosen",
+             notification=f"{garage}/Not Enough Coins",
+             selectbtn=f"{garage}/Select",
+             buybtn=f"{garage}/Buy",
+             adBtn=f"{garage}/Watch Video",
+             loading=f"{garage}/Loading",
+             menuPanel=f"{M}/Main",
+             exitPanel=f"{M}/Exit",
+             garagePanel=garage,
+             settingPanel=settings,
+             modePanel=f"{M}/Mode",
+             levelCity=f"{M}/City Levels",
+             levelPark=f"{M}/Parking Levels",
+             levelOffroad=f"{M}/Off-Road Levels",
+             plusPanel=f"{M}/Get Coins",
+             achievementPanel=f"{M}/Achievements",
+             loadingOpenMode=f"{M}/Open World Loading",
+             BusData=records,
+             priceText=f"{garage}/Price#Text",
+             busindex=0),
+    ], children=[
+        image("Background", rect(0, 0, 1920, 1080), "#1B2A41"),
+        panel("Main", active=True, color="#00000000", children=[
+            text("Title", rect(560, 140, 800, 140), "Busline", size=120, color=ACCENT),
+            button("Play", rect(710, 380, 500, 120), "Play",
+                   [op("ButtonStart"), op("IsBusLocked")]),
+            button("Settings", rect(710, 530, 500, 100), "Settings", [op("Setting_Button")]),
+            button("Achievements", rect(710, 660, 500, 100), "Achievements",
+                   [op("AchivePanel")]),
+            button("Exit", rect(710, 790, 500, 100), "Exit", [op("Exit_Button")]),
+            button("Rate Us", rect(80, 900, 300, 90), "Rate us", [op("RateUs")]),
+            button("More Games", rect(400, 900, 300, 90), "More games", [op("MoreGame")]),
+            button("Privacy", rect(720, 900, 300, 90), "Privacy", [op("PrivacyLink")]),
+            button("Parking Title", rect(1220, 900, 300, 90), "Bus Parking",
+                   [op("OtherTitle1")]),
+            button("Off-Road Title", rect(1540, 900, 300, 90), "Off-Road Bus",
+                   [op("OtherTitle2")]),
+        ]),
+        panel("Garage", color="#00000000", children=[
+            obj("Showroom", children=[showroom_model(b, i == 0) for i, b in enumerate(buses)]),
+            button("Previous", rect(120, 470, 160, 140), "<", [op("ChangePlayerButton", -1)]),
+            button("Next", rect(1640, 470, 160, 140), ">", [op("ChangePlayerButton", 1)]),
+            text("Price", rect(660, 780, 600, 70), "UNLOCKED", size=48),
+            button("Select", rect(760, 880, 400, 120), "Select", [op("SelectBtn")]),
+            button("Buy", rect(560, 880, 380, 120), "Buy", [op("BuyBtn")], active=False),
+            button("Watch Video", rect(980, 880, 380, 120), "Watch video to unlock",
+                   [op("LoadRewardedAd")], active=False),
+            button("Back", rect(120, 900, 300, 110), "Back",
+                   [show(garage, False), show(f"{M}/Main")]),
+            panel("Not Enough Coins", r=rect(560, 340, 800, 400), children=[
+                text("Message", rect(600, 380, 720, 120), "Not enough coins", size=52),
+                button("Get Coins", rect(600, 580, 340, 110), "Get coins",
+                       [show(f"{garage}/Not Enough Coins", False), op("PlusCoinPanel")]),
+                button("OK", rect(980, 580, 340, 110), "OK",
+                       [show(f"{garage}/Not Enough Coins", False)]),
+            ]),
+            panel("Loading", color="#0B1220E6", children=[
+                text("Title", rect(660, 480, 600, 100), "Loading...", size=56),
+            ]),
+        ]),
+        panel("Mode", children=[
+            text("Title", rect(560, 110, 800, 100), "Choose a mode", size=64),
+            button("City", rect(260, 360, 320, 300), "City", [op("City")]),
+            button("Parking", rect(620, 360, 320, 300), "Parking", [op("ParkingMode")]),
+            button("Off-Road", rect(980, 360, 320, 300), "Off-Road", [op("OffRoadMode")]),
+            button("Open World", rect(1340, 360, 320, 300), "Open World", [op("OpenMode")]),
+            button("Back", rect(180, 900, 300, 110), "Back", [op("Mode_Back_Button")]),
+        ]),
+        level_screen("City Levels", "LevelManager", 12, city.CITY_INDEX,
+                     [op("City_Back")], "SkipLevel"),
+        level_screen("Parking Levels", "LevelManagerParking", 12, PARKING_INDEX,
+                     [show(f"{M}/Parking Levels", False), show(f"{M}/Mode")],
+                     "SkipLevelParking"),
+        level_screen("Off-Road Levels", "LevelManagerOffRoad", 15, OFFROAD_INDEX,
+                     [show(f"{M}/Off-Road Levels", False), show(f"{M}/Mode")],
+                     "SkipLevelOffRoad"),
+        panel("Achievements", children=[
+            text("Title", rect(560, 110, 800, 100), "Achievements", size=64),
+            text("Soon", rect(460, 460, 1000, 80), "Your milestones will be shown here.",
+                 size=40),
+            button("Back", rect(180, 900, 300, 110), "Back", [op("CloseAchivePanel")]),
+        ]),
+        obj("Top Bar", children=[
+            image("Coin", rect(1480, 30, 60, 60), ACCENT),
+            text("Coins", rect(1550, 30, 220, 60), "0", size=44),
+            button("Plus", rect(1780, 30, 60, 60), "+", [op("PlusCoinPanel")]),
+        ]),
+        panel("Settings", r=rect(460, 140, 1000, 800), children=[
+            text("Title", rect(560, 170, 800, 90), "Settings", size=60),
+            text("Controls", rect(520, 290, 880, 60), "Controls", size=40),
+            control_button("Buttons", rect(520, 360, 280, 110), "Buttons", "Button_B", True),
+            control_button("Tilt", rect(820, 360, 280, 110), "Tilt", "Tilt_B", False),
+            control_button("Steering", rect(1120, 360, 280, 110), "Steering wheel",
+                           "Steering_B", False),
+            text("Music Label", rect(520, 530, 300, 60), "Music", size=40),
+            slider("Music", rect(840, 545, 540, 40), 1, [op("ChangeVolume")]),
+            text("Sound Label", rect(520, 630, 300, 60), "Sound", size=40),
+            slider("Sound", rect(840, 645, 540, 40), 1, [op("ChangeSoundVolume")]),
+            button("Back", rect(760, 790, 400, 110), "Back", [op("Setting_Back_Button")]),
+        ]),
+        panel("Get Coins", r=rect(560, 240, 800, 600), children=[
+            text("Title", rect(600, 280, 720, 90), "More coins", size=60),
+            text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),
+            button("Watch Video", rect(660, 520, 600, 120), "Watch a video: +1000",
+                   [op("WatchAdGetCoin")]),
+            button("Close", rect(760, 700, 400, 100), "Close", [op("ClosePluse")]),
+        ]),
+        panel("Exit", r=rect(560, 340, 800, 400), children=[
+            text("Question", rect(600, 380, 720, 120), "Leave the game?", size=52),
+            button("Yes", rect(600, 580, 340, 110), "Yes", [op("Yes")]),
+            button("No", rect(980, 580, 340, 110), "No", [op("No")]),
+        ]),
+        loader("Open World Loading", OPEN_WORLD_INDEX, f"{M}/Open World Loading"),
     ])]}
+
+
+def control_button(name, r, label, operation, chosen):
+    """A control-scheme button with the mark that shows it is the chosen one."""
+    x, y, w, h = r
+    return obj(name, components=[
+        comp("Image", rect=r, color=ACCENT),
+        comp("Button", rect=r, onClick=[op(operation)]),
+    ], children=[
+        text("Label", r, label, size=32),
+        image("Chosen", rect(x, y + h - 12, w, 12), "#FFFFFF", active=chosen),
+    ])

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/DesktopApp.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
 
@@ -13,14 +14,21 @@ int main(int argc, char** argv) {
         std::cerr << "busline: " << parsed.error << "\n\n" << busline::CommandLine::usage();
         return 2;
     }
-    if (parsed.options.help) {
+    const busline::Options& o = parsed.options;
+    if (o.help) {
         std::cout << busline::CommandLine::usage();
         return 0;
     }
     try {
-        busline::HeadlessRunner runner(parsed.options, std::cout, std::cerr);
-        // No desktop front end yet: without --headless the game plays its console demo.
-        return parsed.options.headless ? runner.run() : runner.runDemo();
+        if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
+        bool windowOnly = o.windowed || o.screenshot || o.reportFrames || o.autodrive;
+        // With no display to open a window on, the game plays its console demo instead.
+        if (!windowOnly && !busline::DesktopApp::displayAvailable()) {
+            std::cerr << "busline: no display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER): "
+                         "playing the console demo\n";
+            return busline::HeadlessRunner(o, std::cout, std::cerr).runDemo();
+        }
+        return busline::DesktopApp(o, std::cout, std::cerr).run();
     } catch (const std::exception& e) {
         std::cerr << "busline: stopped by an unexpected error: " << e.what() << '\n';
         return 1;

@@ -20,6 +20,8 @@ public:
     virtual void ShowRewardedVideoAd3() = 0;
     virtual void ShowRewardedVideoAd4() = 0;
     virtual void ShowRewardedVideoOffRoad() = 0;
+    // Its reward refuels the bus through the fuel system.
+    virtual void ShowRewardedVideoAdFuel() = 0;
 };
 
 }  // namespace busline

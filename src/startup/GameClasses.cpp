@@ -1,8 +1,14 @@
 #include "startup/GameClasses.h"
 
+#include "hud/SpeedMeter.h"
 #include "hud/TimeManager.h"
+#include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/LevelManager.h"
+#include "menu/LevelManagerOffRoad.h"
+#include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
+#include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
@@ -16,6 +22,7 @@
 #include "rules/StreetPeopleTrigger.h"
 #include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
+#include "vehicle/AdvancedFuelSystem.h"
 
 namespace busline {
 
@@ -34,6 +41,14 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
     registry.add<LastStop>("LastStop");
     registry.add<SmoothLoader>("SmoothLoader");
+    registry.add<AdvancedFuelSystem>("AdvancedFuelSystem");
+    registry.add<SpeedMeter>("SpeedMeter");
+    registry.add<TypewriterEffect>("TypewriterEffect");
+    registry.add<Main_Menu>("Main_Menu");
+    registry.add<LevelManager>("LevelManager");
+    registry.add<LevelManagerParking>("LevelManagerParking");
+    registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");
+    registry.add<LevelSelection>("LevelSelection");
 
     registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
     registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);

@@ -12,8 +12,6 @@ namespace busline {
 
 namespace {
 
-constexpr float kHeldBackProgress = 0.9f;  // what a held-back load reports once the scene is ready
-
 float toward(float from, float to, float maxStep) {
     if (std::fabs(to - from) <= maxStep) return to;
     return from + (to > from ? maxStep : -maxStep);
@@ -60,7 +58,7 @@ void SmoothLoader::onPhysicsStep() {
         isLoaded = true;
         if (AdsManager::instance) AdsManager::instance->ShowRectangleBannerBottomLeft();
     }
-    if (loadOperation) targetValue = loadOperation->progress() / kHeldBackProgress;
+    if (loadOperation) targetValue = loadOperation->progress() / bl::LoadOperation::kHeldProgress;
     currentValue = toward(currentValue, targetValue, step);
     show();
     if (full() && loadOperation) loadOperation->allowSceneActivation = true;

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "hud/UiManager.h"
+#include "menu/LevelManager.h"
+#include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
 #include "platform/core/Registry.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
@@ -20,14 +23,55 @@ namespace busline {
 
 namespace {
 
+constexpr int kMainMenuBuildIndex = 3;
 constexpr int kCityBuildIndex = 4;
+// Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
+constexpr double kMenuStepLimit = 30;
 
 bool active(const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); }
 
 void collect(bl::Object& o, std::vector<bl::Handle<CheckPoint>>& out) {
     if (auto* c = o.get<CheckPoint>()) out.push_back(c->handle<CheckPoint>());
-    for (const auto& child : o.children()) collect(*child, out);
+    for (const auto& child : o.children())
+        collect(*child, out);
 }
+
+// The first button active in the hierarchy whose click list calls the operation.
+bl::Button* boundButton(bl::Object& o, const std::string& operation, const bl::Json& argument) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (auto* b = o.get<bl::Button>()) {
+        for (const auto& click : b->onClick) {
+            if (click.operation == operation && (argument.is_null() || click.argument == argument))
+                return b;
+        }
+    }
+    for (const auto& child : o.children()) {
+        if (bl::Button* b = boundButton(*child, operation, argument)) return b;
+    }
+    return nullptr;
+}
+
+// The button inside a panel whose only click closes that panel.
+bl::ObjectHandle closeButton(const bl::ObjectHandle& panel) {
+    bl::Object* p = panel.get();
+    if (!p) return nullptr;
+    std::vector<bl::Object*> todo{p};
+    while (!todo.empty()) {
+        bl::Object* o = todo.back();
+        todo.pop_back();
+        if (auto* b = o->get<bl::Button>(); b && b->onClick.size() == 1) {
+            const bl::ClickBinding& c = b->onClick.front();
+            if (c.operation == bl::ClickBinding::setActive && c.argument == false &&
+                c.targetObject == panel)
+                return o->handle();
+        }
+        for (const auto& child : o->children())
+            todo.push_back(child.get());
+    }
+    return nullptr;
+}
+
+std::string labelOf(const bl::Handle<bl::Text>& t) { return t ? t->text : std::string("(none)"); }
 
 }  // namespace
 
@@ -55,8 +99,8 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
             return false;
         }
         if (active(ui->sadPanel) || active(ui->FailPanel)) {
-            m_failure = std::string("the level failed (time ran out) while waiting for ") +
-                        waitingFor;
+            m_failure =
+                std::string("the level failed (time ran out) while waiting for ") + waitingFor;
             return false;
         }
         if (engine.clock().gameTime > kGiveUpAfter) {
@@ -68,12 +112,101 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
     return true;
 }
 
+int Autoplay::play(const Options::Autoplay& what) {
+    return what.mode == "menu" ? tourMenu() : playCity(what.level);
+}
+
+template <class Condition>
+bool Autoplay::runMenuUntil(Condition done, double seconds, const char* waitingFor) {
+    bl::Engine& engine = m_session.engine();
+    const double until = engine.clock().gameTime + seconds;
+    while (!done()) {
+        if (engine.clock().gameTime > until) {
+            m_failure = std::string("no ") + waitingFor + " within " +
+                        std::to_string(static_cast<int>(seconds)) + " s";
+            return false;
+        }
+        engine.runFrame(m_frameTime);
+    }
+    return true;
+}
+
+bool Autoplay::press(const bl::ObjectHandle& o, const char* what) {
+    bl::Button* b = o ? o->get<bl::Button>() : nullptr;
+    std::string refused = b ? b->click() : std::string(what) + " has no button";
+    if (!refused.empty()) m_failure = std::string("could not press ") + what + ": " + refused;
+    return refused.empty();
+}
+
+bool Autoplay::pressBound(const std::string& operation, const bl::Json& argument,
+                          const char* what) {
+    for (const auto& root : m_session.engine().activeScene().roots()) {
+        if (bl::Button* b = boundButton(*root, operation, argument))
+            return press(b->object().handle(), what);
+    }
+    m_failure = std::string("no ") + what + " on the screen";
+    return false;
+}
+
+void Autoplay::sayGarage(const char* step) {
+    Main_Menu* menu = Main_Menu::instance.get();
+    if (!menu) return;
+    const int i = menu->busindex;
+    const std::string name = i >= 0 && i < static_cast<int>(menu->BusData.size())
+                                 ? menu->BusData[static_cast<size_t>(i)].busName
+                                 : std::string("?");
+    say(std::string(step) + ": bus " + std::to_string(i) + " " + name + ", " +
+        labelOf(menu->priceText));
+}
+
+bool Autoplay::openGarage() {
+    std::string err = m_session.start(SceneRef::byIndex(kMainMenuBuildIndex));
+    if (!err.empty()) {
+        m_failure = err;
+        return false;
+    }
+    Main_Menu* menu = Main_Menu::instance.get();
+    if (!menu) {
+        m_failure = "the main menu scene has no Main_Menu";
+        return false;
+    }
+    say("main menu: coins " + std::to_string(SaveRules::coins(m_session.engine().store())));
+    if (!pressBound("ButtonStart", nullptr, "play button")) return false;
+    if (!active(menu->garagePanel)) {
+        m_failure = "the play button did not open the garage";
+        return false;
+    }
+    sayGarage("garage");
+    return true;
+}
+
 int Autoplay::playCity(int level) {
-    // As the level selection would: the mode, the level and the bus, then the city scene.
-    CommonInfo::currentMode = Modes::CityMode;
-    CommonInfo::currentLevel = level;
-    std::string err = m_session.start(SceneRef::byIndex(kCityBuildIndex));
-    if (!err.empty()) return fail(err);
+    if (!openGarage()) return fail(m_failure);
+    Main_Menu* menu = Main_Menu::instance.get();
+    if (!press(menu->selectbtn, "the garage's select button")) return fail(m_failure);
+    say("garage: bus " + std::to_string(CommonInfo::currentPlayer) + " selected");
+    if (!runMenuUntil([&] { return active(menu->modePanel); }, kMenuStepLimit,
+                      "mode choice after the selection")) {
+        return fail(m_failure);
+    }
+    if (!pressBound("City", nullptr, "city mode button")) return fail(m_failure);
+    // The city screen refreshes its buttons before its first frame.
+    m_session.engine().runFrame(0);
+    LevelManager* screen = LevelManager::Instance.get();
+    if (!screen) return fail("the city mode button opened no city level screen");
+    if (level < 0 || level >= static_cast<int>(screen->levelButtons.size()))
+        return fail("the city has no level " + std::to_string(level));
+    const int progress = m_session.engine().store().readInt(Keys::CityProgress, 0);
+    if (!press(screen->levelButtons[static_cast<size_t>(level)], "the level button")) {
+        return fail(m_failure + " (city progress " + std::to_string(progress) + ")");
+    }
+    say("city level " + std::to_string(level + 1) + " chosen");
+    bl::Engine& engine = m_session.engine();
+    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kCityBuildIndex; },
+                      kMenuStepLimit, "city scene")) {
+        return fail(m_failure);
+    }
+    engine.runFrame(0);
     GameManager* city = GameManager::instance.get();
     UiManager* ui = UiManager::instance.get();
     if (!city || !ui) return fail("the city scene has no level manager or flow controller");
@@ -155,6 +288,50 @@ int Autoplay::playCity(int level) {
     bl::KeyStore& store = m_session.engine().store();
     say("completed: coins " + std::to_string(SaveRules::coins(store)) + ", PlayedLevels " +
         std::to_string(store.readInt(Keys::CityProgress, 0)));
+    return 0;
+}
+
+int Autoplay::tourMenu() {
+    if (!openGarage()) return fail(m_failure);
+    Main_Menu* menu = Main_Menu::instance.get();
+    // Both ways round: the previous bus of the first one is the last one.
+    const struct {
+        int direction;
+        const char* step;
+    } browse[] = {
+        {1, "next"}, {-1, "previous"}, {-1, "previous (wraps)"}, {1, "next (wraps)"}, {1, "next"}};
+    for (const auto& b : browse) {
+        if (!pressBound("ChangePlayerButton", b.direction, "browse button")) return fail(m_failure);
+        sayGarage(b.step);
+    }
+    const int index = menu->busindex;
+    if (index < 0 || index >= static_cast<int>(menu->BusData.size()) || !active(menu->buybtn))
+        return fail("the bus on display cannot be bought");
+    const int price = menu->BusData[static_cast<size_t>(index)].busPrice;
+    bl::KeyStore& store = m_session.engine().store();
+    if (SaveRules::coins(store) < price) {
+        if (!press(menu->buybtn, "the buy button")) return fail(m_failure);
+        if (!active(menu->notification))
+            return fail("a purchase without enough coins went through");
+        say("buy refused: not enough coins (" + std::to_string(SaveRules::coins(store)) + " of " +
+            std::to_string(price) + ")");
+        if (!press(closeButton(menu->notification), "the notice's OK button"))
+            return fail(m_failure);
+        const int earned = SaveRules::addCoins(store, price - SaveRules::coins(store));
+        menu->AssignCoins();
+        say("coins earned for the tour: now " + std::to_string(earned));
+    }
+    if (!press(menu->buybtn, "the buy button")) return fail(m_failure);
+    if (!active(menu->selectbtn)) return fail("the purchase did not unlock the bus");
+    sayGarage("bought");
+    say("coins left " + std::to_string(SaveRules::coins(store)));
+    if (!press(menu->selectbtn, "the select button")) return fail(m_failure);
+    if (!runMenuUntil([&] { return active(menu->modePanel); }, kMenuStepLimit,
+                      "mode choice after the selection")) {
+        return fail(m_failure);
+    }
+    say("selected bus " + std::to_string(CommonInfo::currentPlayer) + " (selectedTractor " +
+        std::to_string(store.readInt(Keys::SelectedTractor, 0)) + "); mode choice shown");
     return 0;
 }
 

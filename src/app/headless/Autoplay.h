@@ -3,12 +3,15 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
+#include "platform/core/Reflection.h"
 
 namespace busline {
 
-// Plays a level from its load to its end as a player would, with the autopilot at the wheel,
-// printing one line per notable event. Runs on the virtual clock.
+// Plays the game as a player would, printing one line per notable step, on the virtual clock:
+// a city level from the main menu to its end with the autopilot at the wheel, or a tour of the
+// garage.
 class Autoplay {
 public:
     // Game seconds after which a level that has not ended counts as failed.
@@ -16,13 +19,28 @@ public:
 
     Autoplay(GameSession& session, std::ostream& out, double frameTime);
 
-    // Exit code: 0 once the level completed, 1 with the reason printed otherwise.
+    // Exit code: 0 once the run did what it set out to do, 1 with the reason printed otherwise.
+    int play(const Options::Autoplay& what);
+    // From the main menu through the garage, the mode choice and the level button to the end
+    // of the city level.
     int playCity(int level);
+    // Through the garage: browse both ways round, fail a purchase, buy a bus with exactly
+    // enough coins (earned for the tour when the save has too few) and select it.
+    int tourMenu();
 
 private:
     // Runs frames until the condition holds; false when the level ended otherwise first.
     template <class Condition>
     bool runUntil(Condition done, const char* waitingFor);
+    // Runs menu frames until the condition holds, at most some game seconds.
+    template <class Condition>
+    bool runMenuUntil(Condition done, double seconds, const char* waitingFor);
+    // Presses the active button whose click list calls that operation (with that argument).
+    bool pressBound(const std::string& operation, const bl::Json& argument, const char* what);
+    bool press(const bl::ObjectHandle& button, const char* what);
+    // Main menu to the garage, with the bus on display reported.
+    bool openGarage();
+    void sayGarage(const char* step);
     void say(const std::string& line);
     int fail(const std::string& reason);
 

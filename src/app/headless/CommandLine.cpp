@@ -9,7 +9,42 @@ namespace {
 
 bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
-           flag == "--content";
+           flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
+           flag == "--after" || flag == "--report-frames";
+}
+
+std::string readWindowSize(const std::string& text, Options::WindowSize& out) {
+    const char* end = text.data() + text.size();
+    auto [x, ec] = std::from_chars(text.data(), end, out.width);
+    bool good = ec == std::errc() && x != end && (*x == 'x' || *x == 'X');
+    if (good) {
+        auto [ptr, ec2] = std::from_chars(x + 1, end, out.height);
+        good = ec2 == std::errc() && ptr == end;
+    }
+    if (!good || out.width < 320 || out.height < 240 || out.width > 7680 || out.height > 4320) {
+        return "--windowed takes a size from 320x240 to 7680x4320, as in 1280x720, not '" + text +
+               "'";
+    }
+    return {};
+}
+
+std::string readAfter(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end || !std::isfinite(out) || out < 0 || out > 3600) {
+        return "--after takes the game seconds before the screenshot, from 0 to 3600, not '" +
+               text + "'";
+    }
+    return {};
+}
+
+std::string readFrameCount(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end || out < 1 || out > 1000000) {
+        return "--report-frames takes a number of frames from 1 to 1000000, not '" + text + "'";
+    }
+    return {};
 }
 
 std::string readFrameTime(const std::string& text, double& out) {
@@ -28,6 +63,7 @@ std::string readFrameTime(const std::string& text, double& out) {
 CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     Parsed out;
     Options& o = out.options;
+    bool sawAfter = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> value;
@@ -35,27 +71,39 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             value = flag.substr(eq + 1);
             flag.resize(eq);
         }
-        if (flag == "--headless" || flag == "--help" || flag == "-h") {
+        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--autodrive") {
             if (value) {
                 out.error = flag + " takes no value";
                 return out;
             }
-            (flag == "--headless" ? o.headless : o.help) = true;
+            (flag == "--headless"    ? o.headless
+             : flag == "--autodrive" ? o.autodrive
+                                     : o.help) = true;
             continue;
         }
         if (flag == "--autoplay") {
-            if (value || i + 2 >= args.size()) {
-                out.error = "--autoplay takes a mode and a level, as in --autoplay city 0";
+            if (value || i + 1 >= args.size()) {
+                out.error =
+                    "--autoplay takes a mode and a level, as in --autoplay city 0, or "
+                    "the menu tour, --autoplay menu";
                 return out;
             }
             std::string mode = args[++i];
+            if (mode == "menu") {
+                o.autoplay = Options::Autoplay{mode, 0};
+                continue;
+            }
+            if (mode != "city") {
+                out.error = "--autoplay knows the modes city and menu, not '" + mode + "'";
+                return out;
+            }
+            if (i + 1 >= args.size()) {
+                out.error = "--autoplay city takes a level index from 0, as in --autoplay city 0";
+                return out;
+            }
             const std::string& level = args[++i];
             int n = -1;
             auto [ptr, ec] = std::from_chars(level.data(), level.data() + level.size(), n);
-            if (mode != "city") {
-                out.error = "--autoplay knows the mode city, not '" + mode + "'";
-                return out;
-            }
             if (ec != std::errc() || ptr != level.data() + level.size() || n < 0) {
                 out.error = "--autoplay takes a level index from 0, not '" + level + "'";
                 return out;
@@ -87,6 +135,26 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             o.script = *value;
         } else if (flag == "--content") {
             o.content = *value;
+        } else if (flag == "--screenshot") {
+            o.screenshot = *value;
+        } else if (flag == "--windowed") {
+            Options::WindowSize size;
+            if (std::string err = readWindowSize(*value, size); !err.empty()) {
+                out.error = err;
+                return out;
+            }
+            o.windowed = size;
+        } else if (flag == "--after") {
+            if (std::string err = readAfter(*value, o.screenshotAfter); !err.empty()) {
+                out.error = err;
+                return out;
+            }
+            sawAfter = true;
+        } else if (flag == "--report-frames") {
+            if (std::string err = readFrameCount(*value, o.reportFrames); !err.empty()) {
+                out.error = err;
+                return out;
+            }
         } else if (std::string err = readFrameTime(*value, o.frameTime); !err.empty()) {
             out.error = err;
             return out;
@@ -98,12 +166,21 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         out.error = "--autoplay needs --headless";
     if (o.autoplay && o.script)
         out.error = "--autoplay and --script do not go together";
+    if (sawAfter && !o.screenshot) out.error = "--after needs --screenshot";
+    if (o.headless && (o.windowed || o.screenshot || o.reportFrames || o.autodrive))
+        out.error =
+            "--windowed, --screenshot, --report-frames and --autodrive need the window, "
+            "not --headless";
+    if (o.screenshot && o.reportFrames)
+        out.error = "--screenshot and --report-frames do not go together";
     return out;
 }
 
 std::string CommandLine::usage() {
     return "usage: busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE]\n"
-           "               [--frame-time S] [--content DIR] [--autoplay MODE LEVEL]\n"
+           "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
+           "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
+           "               [--autodrive]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -112,9 +189,17 @@ std::string CommandLine::usage() {
            "  --script FILE     a scenario console script (see docs/scenario-console.md)\n"
            "  --frame-time S    real seconds a frame lasts, above 0 and at most 1 (default 1/30)\n"
            "  --content DIR     the content folder (default: the one the game was built with)\n"
-           "  --autoplay city N play city level N (from 0) on the autopilot and report it\n"
+           "  --autoplay city N from the main menu, play city level N (from 0) on the autopilot\n"
+           "  --autoplay menu   tour the garage: browse, a refused and a good purchase, select\n"
+           "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
+           "  --screenshot FILE save a PNG of the window after --after S game seconds, then quit\n"
+           "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"
+           "  --autodrive       skip the opening, start the engine and drive the route on the\n"
+           "                    autopilot (for screenshots and checks)\n"
            "\n"
-           "Without --headless, busline plays its demo (content/demo.scn) on the console.\n"
+           "Without --headless, busline opens its window; with no display to open it on (no\n"
+           "DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn)\n"
+           "on the console.\n"
            "Exit codes: 0 done, 1 a scenario line failed or the game could not start, 2 a bad\n"
            "command line.\n";
 }

@@ -18,18 +18,32 @@ struct Options {
     SceneRef scene = SceneRef::byIndex(0);
     std::optional<std::filesystem::path> script;
     double frameTime = 1.0 / 30;
-    // --autoplay MODE LEVEL: play that level on the autopilot (MODE "city"; LEVEL from 0).
+    // --autoplay city LEVEL: play that city level (from 0) from the main menu on the autopilot;
+    // --autoplay menu: the garage tour (level unused).
     struct Autoplay {
         std::string mode;
         int level = 0;
     };
     std::optional<Autoplay> autoplay;
     std::filesystem::path content = BUSLINE_CONTENT_DIR;
+    // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
+    // some game seconds (--screenshot FILE --after S), a frame-time report over N frames
+    // (--report-frames N), and the level driven on the autopilot (--autodrive).
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> windowed;
+    std::optional<std::filesystem::path> screenshot;
+    double screenshotAfter = 0;
+    int reportFrames = 0;
+    bool autodrive = false;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
-//           [--content DIR] [--autoplay MODE LEVEL]
+//           [--content DIR] [--autoplay city LEVEL | menu]
+//           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

@@ -40,7 +40,7 @@ int HeadlessRunner::play(bool demo) {
     GameSession session({m_options.save, m_options.content, &m_err});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
-    if (m_options.autoplay) return Autoplay(session, m_out, m_options.frameTime).playCity(m_options.autoplay->level);
+    if (m_options.autoplay) return Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
     if (std::string err = session.start(m_options.scene); !err.empty()) {
         m_err << "busline: the game cannot start: " << err << '\n';
         return 1;

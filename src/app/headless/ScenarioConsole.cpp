@@ -8,6 +8,7 @@
 #include "app/headless/JsonMatch.h"
 #include "app/headless/SceneSwitch.h"
 #include "app/headless/Snapshot.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,8 @@ namespace {
 // A typing slip such as "advance 1e9" must not leave a test run hanging for hours.
 constexpr uint64_t kMaxFrames = 10'000'000;
 constexpr double kDefaultTolerance = 1e-4;
+// Where a touch lands when the script gives no point: the middle of the 1920 x 1080 canvas.
+constexpr glm::vec2 kScreenCentre{960, 540};
 
 // A bare word is read as JSON when it is JSON, and as text otherwise; a quoted word is text.
 bl::Json valueOf(const Token& t) {
@@ -96,6 +99,9 @@ const std::vector<ScenarioConsole::Command>& ScenarioConsole::commands() {
         {"enter", "enter OBJ TRIGGER", 2, 2, &ScenarioConsole::enter},
         {"exit", "exit OBJ TRIGGER", 2, 2, &ScenarioConsole::leave},
         {"contact", "contact OBJ OTHER", 2, 2, &ScenarioConsole::contact},
+        {"press", "press KEY", 1, 1, &ScenarioConsole::press},
+        {"touch", "touch [X Y]", 0, 2, &ScenarioConsole::touch},
+        {"release", "release", 0, 0, &ScenarioConsole::release},
         {"key", "key set int|float|text KEY VALUE, or key get KEY", 2, 4, &ScenarioConsole::key},
         {"static", "static set Class.member VALUE, or static get Class.member", 2, 3,
          &ScenarioConsole::staticMember},
@@ -310,6 +316,36 @@ std::string ScenarioConsole::contact(const Args& a, bl::Json& r) {
     other->sendContact(*object);
     r["object"] = object->path();
     r["other"] = other->path();
+    return {};
+}
+
+std::string ScenarioConsole::press(const Args& a, bl::Json& r) {
+    bl::Input& input = bl::Input::of(m_engine);
+    // Down and up between frames: the next frame sees the press, and nothing stays held.
+    input.pressKey(a[0].text);
+    input.releaseKey(a[0].text);
+    r["key"] = a[0].text;
+    return {};
+}
+
+std::string ScenarioConsole::touch(const Args& a, bl::Json& r) {
+    glm::vec2 at = kScreenCentre;
+    if (a.size() == 1)
+        return "usage: touch [X Y]";
+    if (a.size() == 2) {
+        double x = 0, y = 0;
+        if (!parseNumber(a[0].text, x) || !parseNumber(a[1].text, y)) {
+            return "touch takes a point in canvas units, not '" + a[0].text + " " + a[1].text + "'";
+        }
+        at = {static_cast<float>(x), static_cast<float>(y)};
+    }
+    bl::Input::of(m_engine).touchDown(at);
+    r["at"] = {at.x, at.y};
+    return {};
+}
+
+std::string ScenarioConsole::release(const Args&, bl::Json&) {
+    bl::Input::of(m_engine).touchUp();
     return {};
 }
 

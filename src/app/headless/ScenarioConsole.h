@@ -17,9 +17,10 @@ struct ConsoleSettings {
     std::string source = "script";   // the script's name in those reports
 };
 
-// Drives a running game from script lines: advances time, presses buttons, calls bound
-// operations, delivers trigger and contact news, reads and writes keys, statics and fields, and
-// checks expectations. Each line that holds a command prints one JSON line to the output.
+// Drives a running game from script lines: advances time, presses buttons, keys and the
+// screen, calls bound operations, delivers trigger and contact news, reads and writes keys,
+// statics and fields, and checks expectations. Each line that holds a command prints one JSON
+// line to the output.
 // docs/scenario-console.md describes every command; tests and quality checks rely on it.
 class ScenarioConsole {
 public:
@@ -56,6 +57,9 @@ private:
     std::string enter(const Args& a, bl::Json& r);
     std::string leave(const Args& a, bl::Json& r);
     std::string contact(const Args& a, bl::Json& r);
+    std::string press(const Args& a, bl::Json& r);
+    std::string touch(const Args& a, bl::Json& r);
+    std::string release(const Args& a, bl::Json& r);
     std::string key(const Args& a, bl::Json& r);
     std::string staticMember(const Args& a, bl::Json& r);
     std::string get(const Args& a, bl::Json& r);

@@ -1,0 +1,196 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "app/desktop/AutoDriver.h"
+#include "app/desktop/FrameTimes.h"
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/Renderer.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/SoundPlayer.h"
+#include "app/desktop/UiPainter.h"
+#include "app/headless/GameSession.h"
+
+namespace busline {
+
+namespace {
+
+// Frames not counted in a frame report: the scene's first frames build its buffers.
+constexpr int kWarmUpFrames = 30;
+
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+// SDL and its window, closed in the reverse order of opening however run() leaves.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool imgui = false;
+    ~Window() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+DesktopApp::DesktopApp(Options options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)), m_out(out), m_err(err) {}
+
+bool DesktopApp::displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+int DesktopApp::run() {
+    Window w;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        m_err << "busline: cannot open the window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    bool fullscreen = !m_options.windowed;
+    int width = m_options.windowed ? m_options.windowed->width : 1280;
+    int height = m_options.windowed ? m_options.windowed->height : 720;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    w.window = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
+    if (w.window) w.context = SDL_GL_CreateContext(w.window);
+    if (!w.window || !w.context) {
+        m_err << "busline: cannot open an OpenGL 3.3 window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    // A frame report measures the frame's own cost, not the display's refresh.
+    bool measuring = m_options.reportFrames > 0;
+    SDL_GL_SetSwapInterval(measuring ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    w.imgui = true;
+    ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    GameSession session({m_options.save, m_options.content, &m_err});
+    bl::Engine& engine = session.engine();
+    engine.setVirtualClock(false);
+
+    std::optional<Renderer> renderer;
+    try {
+        renderer.emplace();
+    } catch (const std::exception& e) {
+        m_err << "busline: cannot draw: " << e.what() << '\n';
+        return 1;
+    }
+    UiPainter painter;
+    InputRouter input(engine);
+    SoundPlayer sound;
+    std::optional<AutoDriver> autodriver;
+    if (m_options.autodrive) autodriver.emplace();
+
+    if (std::string err = session.start(m_options.scene); !err.empty()) {
+        m_err << "busline: the game cannot start: " << err << '\n';
+        return 1;
+    }
+
+    FrameTimes frames;
+    auto last = SteadyClock::now();
+    int frameIndex = 0;
+    while (!engine.quitRequested()) {
+        auto frameStart = SteadyClock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            if (event.type == SDL_QUIT) engine.quit();
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+                !event.key.repeat) {
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    engine.setApplicationPaused(false);
+            }
+            input.handle(event, painter);
+        }
+        double real = secondsSince(last);
+        last = SteadyClock::now();
+        input.drive(painter, real);
+        engine.runFrame(real);
+        if (autodriver) autodriver->step();
+
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(w.window, &drawableWidth, &drawableHeight);
+        renderer->draw(engine, drawableWidth, drawableHeight);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        ImVec2 display = ImGui::GetIO().DisplaySize;
+        painter.paint(engine, {display.x, display.y});
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        sound.update(engine);
+
+        if (m_options.screenshot && engine.clock().gameTime >= m_options.screenshotAfter) {
+            std::string err = Screenshot::save(*m_options.screenshot, drawableWidth, drawableHeight);
+            if (!err.empty()) {
+                m_err << "busline: " << err << '\n';
+                return 1;
+            }
+            m_out << "screenshot " << m_options.screenshot->string() << " at "
+                  << engine.clock().gameTime << " s of game time\n";
+            return 0;
+        }
+        SDL_GL_SwapWindow(w.window);
+
+        ++frameIndex;
+        if (measuring && frameIndex > kWarmUpFrames) {
+            frames.add(secondsSince(frameStart));
+            if (static_cast<int>(frames.count()) >= m_options.reportFrames) {
+                m_out << frames.report(drawableWidth, drawableHeight) << ", "
+                      << renderer->instancesDrawn() << " shapes\n";
+                return 0;
+            }
+        }
+        // Without vsync holding it back, the loop keeps to the game's frame rate.
+        int fps = engine.targetFrameRate();
+        if (!measuring && fps > 0) {
+            double rest = 1.0 / fps - secondsSince(frameStart);
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+    return 0;
+}
+
+}  // namespace busline

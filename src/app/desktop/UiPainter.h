@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+struct ImFont;
+
+namespace bl {
+class Button;
+class Component;
+class Engine;
+class Slider;
+}  // namespace bl
+
+namespace busline {
+
+// Paints the widgets of every active canvas with Dear ImGui, canvases in sorting order and
+// widgets in tree order, their rectangles scaled from the 1920 x 1080 canvas to the window,
+// faded by their canvas groups. It answers the mouse as ImGui sees it: the topmost widget
+// under the pointer takes it (a panel covers what lies under it), and the press goes to the
+// nearest button, slider or input field at or above that widget, as with a touch screen.
+class UiPainter {
+public:
+    static constexpr float kCanvasWidth = 1920;
+    static constexpr float kCanvasHeight = 1080;
+
+    // Needs an ImGui context; loads the fonts before ImGui's first frame.
+    UiPainter();
+
+    // Within an ImGui frame: paints and handles this frame's mouse.
+    void paint(bl::Engine& engine, glm::vec2 windowSize);
+
+    glm::vec2 toCanvas(glm::vec2 windowPoint) const;
+    // The object of the topmost widget under a held press, empty when nothing is held.
+    bl::ObjectHandle held() const { return m_held; }
+    glm::vec2 heldAt() const { return m_heldAt; }
+    // Whether a text field has the keyboard, so keys are typing, not driving.
+    bool typing() const { return m_typing; }
+
+    // The button the keyboard's Enter presses: one of the buttons that are open to the pointer
+    // and not hidden under a panel, the pause button aside (Escape has that). Tab moves on.
+    bl::Handle<bl::Button> focused() const { return m_focused; }
+    void moveFocus(int step);
+    // Presses the focused button; empty when it was pressed, otherwise why not.
+    std::string pressFocused();
+
+private:
+    enum class Kind { Image, Text, Button, Slider, InputField };
+    // One widget to paint this frame; the pointer lives for this call only.
+    struct Item {
+        Kind kind;
+        bl::Component* widget;
+        glm::vec4 rect;
+        float alpha;
+        bool takesInput;
+        bool blocks;
+    };
+    struct Layer {
+        int sortingOrder;
+        bl::Object* canvas;
+    };
+
+    void findCanvases(bl::Object& object, std::vector<Layer>& out);
+    void gather(bl::Object& object, float alpha, bool takesInput, bool blocks, bool isRoot);
+    const Item* hit(glm::vec2 canvasPoint) const;
+    bl::Component* handlerOf(const Item& item) const;
+    void handleMouse();
+    void draw(const Item& item, const Item* hovered);
+    void drawText(const std::string& text, int fontSize, glm::vec4 rect, unsigned color);
+    void drawField(const Item& item);
+    void updateFocus();
+    glm::vec4 toWindow(glm::vec4 rect) const;
+
+    ImFont* m_font = nullptr;
+    glm::vec2 m_scale{1, 1};
+    std::vector<Item> m_items;
+    bl::ObjectHandle m_held;
+    glm::vec2 m_heldAt{0.0f};
+    bl::Handle<bl::Component> m_pressed;  // the button or slider the press went to
+    bl::Handle<bl::Button> m_focused;
+    std::vector<bl::Handle<bl::Button>> m_focusable;
+    bool m_typing = false;
+};
+
+}  // namespace busline

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "menu/LevelScreen.h"
+#include "platform/core/Handle.h"
+
+namespace busline {
+
+// The city level-selection screen.
+class LevelManager : public LevelScreen {
+public:
+    static bl::Handle<LevelManager> Instance;
+    // The registered screen's button count; it stays known after the menu has been left, so a
+    // skip paid out inside a level still unlocks within the screen's levels.
+    static int levelButtonCount;
+
+    LevelManager();
+
+    // Registers the screen when no live one is registered.
+    void onCreate() override;
+
+    // A rewarded skip: on the live screen, or on the stored progress once the menu is gone.
+    // Before any screen was registered in the run nothing happens.
+    static void rewardedUnlock(bl::KeyStore& store);
+
+    static void describe(bl::Table<LevelManager>& t) { t.inherit<LevelScreen>(); }
+};
+
+}  // namespace busline
