@@ -98,7 +98,8 @@ void UiManager::Complete() {
     auto advanceProgress = [&](Modes mode) {
         const char* key = SaveRules::progressKey(mode);
         const int progress = store.readInt(key, 0);
-        if (progress == level) store.writeInt(key, SaveRules::progressAfterCompletion(progress, level));
+        if (progress == level)
+            store.writeInt(key, SaveRules::progressAfterCompletion(progress, level));
     };
     if (GameManager* city = GameManager::instance.get()) {
         bl::deactivate(city->trafficManager);
@@ -265,26 +266,12 @@ void UiManager::SetControl(const bl::ObjectHandle& arrowControls,
     bl::DrivingControls::select(mode);
 }
 
-void UiManager::BannerAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRectangleBannerBottomLeft();
-}
-void UiManager::HideAd() {
-    if (AdsManager::instance) AdsManager::instance->HideBottomLeftBanner();
-}
-void UiManager::IntersitialAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
-}
-void UiManager::SkipLevelWatchAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd2();
-}
-void UiManager::SkipLevelParkWatchAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd4();
-}
-void UiManager::SkipLevelOffRoadAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoOffRoad();
-}
-void UiManager::FreeCoinAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd3();
-}
+void UiManager::BannerAd() { AdsManager::ask(&AdsManager::ShowRectangleBannerBottomLeft); }
+void UiManager::HideAd() { AdsManager::ask(&AdsManager::HideBottomLeftBanner); }
+void UiManager::IntersitialAd() { AdsManager::ask(&AdsManager::ShowInterstitial); }
+void UiManager::SkipLevelWatchAd() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd2); }
+void UiManager::SkipLevelParkWatchAd() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd4); }
+void UiManager::SkipLevelOffRoadAd() { AdsManager::ask(&AdsManager::ShowRewardedVideoOffRoad); }
+void UiManager::FreeCoinAd() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd3); }
 
 }  // namespace busline

@@ -295,43 +295,27 @@ void Main_Menu::ChangeSoundVolume(float value) {
 
 void Main_Menu::WatchAdGetCoin() { AddCoin(); }
 
-void Main_Menu::AddCoin() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd3();
-}
+void Main_Menu::AddCoin() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd3); }
 
 void Main_Menu::SkipLevel() { LevelNext(); }
 
-void Main_Menu::LevelNext() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd2();
-}
+void Main_Menu::LevelNext() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd2); }
 
 void Main_Menu::SkipLevelParking() { LevelNextPark(); }
 
-void Main_Menu::LevelNextPark() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoAd4();
-}
+void Main_Menu::LevelNextPark() { AdsManager::ask(&AdsManager::ShowRewardedVideoAd4); }
 
 void Main_Menu::SkipLevelOffRoad() { LevelNextOffRoad(); }
 
-void Main_Menu::LevelNextOffRoad() {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedVideoOffRoad();
-}
+void Main_Menu::LevelNextOffRoad() { AdsManager::ask(&AdsManager::ShowRewardedVideoOffRoad); }
 
-void Main_Menu::TopAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowAdaptiveBannerTop();
-}
+void Main_Menu::TopAd() { AdsManager::ask(&AdsManager::ShowAdaptiveBannerTop); }
 
-void Main_Menu::BottomLeftAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowRectangleBannerBottomLeft();
-}
+void Main_Menu::BottomLeftAd() { AdsManager::ask(&AdsManager::ShowRectangleBannerBottomLeft); }
 
-void Main_Menu::CloseBottomLeftAd() {
-    if (AdsManager::instance) AdsManager::instance->HideBottomLeftBanner();
-}
+void Main_Menu::CloseBottomLeftAd() { AdsManager::ask(&AdsManager::HideBottomLeftBanner); }
 
-void Main_Menu::InterstitialAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
-}
+void Main_Menu::InterstitialAd() { AdsManager::ask(&AdsManager::ShowInterstitial); }
 
 // --- outbound links ---
 

@@ -55,7 +55,7 @@ void GameManager::onCreate() {
     LoadEnvironment();
     AssignGameSettings();
     bl::AudioSystem::of(engine()).setListenerVolume(1);
-    if (AdsManager::instance) AdsManager::instance->HideAllBanners();
+    AdsManager::ask(&AdsManager::HideAllBanners);
 }
 
 void GameManager::LoadEnvironment() {
@@ -84,9 +84,7 @@ void GameManager::onFirstFrame() {
     if (instance.get() == this) start(Opening());
 }
 
-void GameManager::TopBigAd() {
-    if (AdsManager::instance) AdsManager::instance->ShowAdaptiveBannerTop();
-}
+void GameManager::TopBigAd() { AdsManager::ask(&AdsManager::ShowAdaptiveBannerTop); }
 
 const LevelInfo* GameManager::record() const {
     if (selectedLevel < 0 || selectedLevel >= static_cast<int>(cityModeLevelInfo.size())) {
@@ -145,7 +143,7 @@ bl::Sequence GameManager::Opening() {
 }
 
 void GameManager::Skip() {
-    if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+    AdsManager::ask(&AdsManager::ShowInterstitial);
     if (selectedLevel >= 0 && selectedLevel < static_cast<int>(skipObject.size())) {
         bl::deactivate(skipObject[static_cast<size_t>(selectedLevel)]);
     }

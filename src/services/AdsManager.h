@@ -11,6 +11,11 @@ class AdsManager : public bl::Component {
 public:
     static bl::Handle<AdsManager> instance;
 
+    // Makes one request of the facade when there is one; without it the request is skipped.
+    static void ask(void (AdsManager::*request)()) {
+        if (AdsManager* ads = instance.get()) (ads->*request)();
+    }
+
     virtual void HideAllBanners() = 0;
     virtual void ShowAdaptiveBannerTop() = 0;
     virtual void ShowRectangleBannerBottomLeft() = 0;

@@ -56,7 +56,7 @@ void SmoothLoader::onPhysicsStep() {
     }
     if (!isLoaded) {
         isLoaded = true;
-        if (AdsManager::instance) AdsManager::instance->ShowRectangleBannerBottomLeft();
+        AdsManager::ask(&AdsManager::ShowRectangleBannerBottomLeft);
     }
     if (loadOperation) targetValue = loadOperation->progress() / bl::LoadOperation::kHeldProgress;
     currentValue = toward(currentValue, targetValue, step);
@@ -64,9 +64,7 @@ void SmoothLoader::onPhysicsStep() {
     if (full() && loadOperation) loadOperation->allowSceneActivation = true;
 }
 
-void SmoothLoader::onDisabled() {
-    if (AdsManager::instance) AdsManager::instance->HideBottomLeftBanner();
-}
+void SmoothLoader::onDisabled() { AdsManager::ask(&AdsManager::HideBottomLeftBanner); }
 
 void SmoothLoader::show() {
     if (bl::Slider* bar = progressBar.get()) bar->setValueSilently(currentValue);
