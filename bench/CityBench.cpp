@@ -29,11 +29,13 @@ void BM_CityFrameWithTraffic(benchmark::State& state) {
     ui->skipButton->get<bl::Button>()->click();
     ui->engStartBtn->get<bl::Button>()->click();
     bl::Engine& engine = session.engine();
-    for (int i = 0; i < 100; ++i) engine.runFrame(kFrame);
+    for (int i = 0; i < 100; ++i)
+        engine.runFrame(kFrame);
     auto* pilot = bl::Registry::attach<bl::Autopilot>(*city->player);
     pilot->path = city->cityModeLevelInfo[0].level->child("Route")->handle();
     pilot->active = true;
-    for (auto _ : state) engine.runFrame(kFrame);
+    for (auto _ : state)
+        engine.runFrame(kFrame);
     state.SetItemsProcessed(state.iterations());
 }
 // A minute of driving: the level is still under way all through.

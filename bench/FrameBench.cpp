@@ -64,15 +64,11 @@ void runFrames(benchmark::State& state, bool everyFrame) {
 }
 
 // One frame of 1/60 s with 1,000 sequences each waiting 0.1 game seconds between steps.
-void BM_FrameThousandSequences(benchmark::State& state) {
-    runFrames(state, false);
-}
+void BM_FrameThousandSequences(benchmark::State& state) { runFrames(state, false); }
 BENCHMARK(BM_FrameThousandSequences)->Unit(benchmark::kMicrosecond);
 
 // The same with each sequence waiting one frame, so all 1,000 resume every frame.
-void BM_FrameThousandSequencesEachFrame(benchmark::State& state) {
-    runFrames(state, true);
-}
+void BM_FrameThousandSequencesEachFrame(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_FrameThousandSequencesEachFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,8 +40,8 @@ public:
     std::vector<bl::ObjectHandle> skipObject;
 
     // Opening times of the city levels, by level index, in game seconds.
-    static constexpr float openingSeconds[12] = {45,   13.3f, 14.5f, 18, 22.5f, 20,
-                                                 20,   18,    14.5f, 20, 13.6f, 14};
+    static constexpr float openingSeconds[12] = {45, 13.3f, 14.5f, 18, 22.5f, 20,
+                                                 20, 18,    14.5f, 20, 13.6f, 14};
 
     void Skip();
     void EngineStartBtn();

@@ -66,8 +66,7 @@ public:
     float wait = 0;
 
     void onCreate() override {
-        if (!instance)
-            instance = handle<Depot>();
+        if (!instance) instance = handle<Depot>();
     }
     void Open() {
         ++opened;
@@ -145,8 +144,7 @@ protected:
     template <class T>
     T* on(std::string_view path) {
         bl::Object* o = engine.activeScene().find(path);
-        if (!o)
-            o = engine.persistentScene().find(path);
+        if (!o) o = engine.persistentScene().find(path);
         return o ? o->get<T>() : nullptr;
     }
 

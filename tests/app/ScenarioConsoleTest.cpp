@@ -275,10 +275,8 @@ TEST_F(ConsoleTest, DumpShowsActiveObjectsKeysStaticsAndClocks) {
     bool keeperPersistent = false;
     for (const auto& o : snapshot["objects"]) {
         paths.push_back(o["path"]);
-        if (o["path"] == "/Depot")
-            depotFields = o["components"][0]["fields"];
-        if (o["path"] == "/Keeper")
-            keeperPersistent = o.value("persistent", false);
+        if (o["path"] == "/Depot") depotFields = o["components"][0]["fields"];
+        if (o["path"] == "/Keeper") keeperPersistent = o.value("persistent", false);
     }
     EXPECT_EQ(paths,
               (std::vector<std::string>{"/Depot", "/Depot/Gate", "/Depot/Exit", "/Buses",

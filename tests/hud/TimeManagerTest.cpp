@@ -14,9 +14,10 @@ TEST(TimeManagerFormat, MinutesAndSecondsOfAtLeastTwoDigits) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{300, "05:00"}, {59.9f, "00:59"}, {3600, "60:00"}, {6000, "100:00"},
-                 {0, "00:00"},   {61.5f, "01:01"}};
-    for (auto c : cases) EXPECT_EQ(TimeManager::FormatTime(c.seconds), c.text) << c.seconds;
+    } cases[] = {{300, "05:00"},   {59.9f, "00:59"}, {3600, "60:00"},
+                 {6000, "100:00"}, {0, "00:00"},     {61.5f, "01:01"}};
+    for (auto c : cases)
+        EXPECT_EQ(TimeManager::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
 class TimeManagerTest : public ::testing::Test {

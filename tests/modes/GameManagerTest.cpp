@@ -79,11 +79,11 @@ struct SkipCase {
 };
 
 TEST(GameManagerSkip, SwitchesEachLevelsObjectsAndHandsOverAtOnce) {
-    const SkipCase cases[] = {
-        {0, {0}, {}}, {10, {}, {2, 3}}, {11, {1}, {2, 4}}, {3, {}, {}}};
+    const SkipCase cases[] = {{0, {0}, {}}, {10, {}, {2, 3}}, {11, {1}, {2, 4}}, {3, {}, {}}};
     for (const auto& c : cases) {
         CityLevel l(c.level);
-        for (int i : {2, 3, 4}) l.city->showObjects[static_cast<size_t>(i)]->setActive(true);
+        for (int i : {2, 3, 4})
+            l.city->showObjects[static_cast<size_t>(i)]->setActive(true);
         l.start();
         l.run(1);
         l.city->Skip();
@@ -91,8 +91,10 @@ TEST(GameManagerSkip, SwitchesEachLevelsObjectsAndHandsOverAtOnce) {
         EXPECT_TRUE(l.city->mainCam->enabled());
         EXPECT_FALSE(l.active(l.city->skipObject[static_cast<size_t>(c.level)]));
         EXPECT_TRUE(l.active(l.ui->skipButton)) << "stays until the opening time is up";
-        for (int i : c.on) EXPECT_TRUE(l.active(l.city->showObjects[size_t(i)])) << c.level << ":" << i;
-        for (int i : c.off) EXPECT_FALSE(l.active(l.city->showObjects[size_t(i)])) << c.level << ":" << i;
+        for (int i : c.on)
+            EXPECT_TRUE(l.active(l.city->showObjects[size_t(i)])) << c.level << ":" << i;
+        for (int i : c.off)
+            EXPECT_FALSE(l.active(l.city->showObjects[size_t(i)])) << c.level << ":" << i;
     }
 }
 
@@ -176,7 +178,8 @@ TEST(GameManager, MissingEnvironmentIsLoggedAndTheLevelGoesOn) {
     CityLevel l(12);
     l.city->cityModeLevelInfo.push_back(l.city->cityModeLevelInfo[0]);
     l.start();
-    EXPECT_TRUE(l.engine.log().contains("Environment prefab 'mirva envir' not found in Resources!"));
+    EXPECT_TRUE(
+        l.engine.log().contains("Environment prefab 'mirva envir' not found in Resources!"));
     EXPECT_TRUE(l.active(l.ui->engStartBtn));
 }
 

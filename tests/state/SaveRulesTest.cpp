@@ -53,7 +53,8 @@ TEST(SaveRules, CityCompletionCountsAndSetsEveryMilestoneReached) {
     bl::MemoryKeyStore store;
     store.writeInt(Keys::LevelsCompleted, 8);
     EXPECT_EQ(SaveRules::recordCityCompletion(store, true), 9);
-    for (const auto& m : Keys::milestones) EXPECT_EQ(store.readInt(m.key, 0), 1) << m.key;
+    for (const auto& m : Keys::milestones)
+        EXPECT_EQ(store.readInt(m.key, 0), 1) << m.key;
 
     bl::MemoryKeyStore second;
     second.writeInt(Keys::LevelsCompleted, 2);

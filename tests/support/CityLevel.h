@@ -69,7 +69,8 @@ public:
         city->trafficManager = inactive("TrafficManager");
         city->trafficSpawn = inactive("TrafficSpawn");
         bl::Object* buses = s->create("Buses");
-        for (int i = 0; i < 2; ++i) city->players.push_back(bus("Bus " + std::to_string(i), buses));
+        for (int i = 0; i < 2; ++i)
+            city->players.push_back(bus("Bus " + std::to_string(i), buses));
         city->players.push_back(nullptr);  // an empty garage slot
         bl::Object* finishes = s->create("Finish Spots");
         for (int i = 0; i < 12; ++i) {
@@ -88,10 +89,13 @@ public:
             spot->setLocalPosition({float(i) * 10, 0, 500});
             finishSpots.push_back(spot);
         }
-        for (int i = 0; i < 5; ++i) city->showObjects.push_back(inactive("Show " + std::to_string(i)));
-        for (int i = 0; i < 12; ++i) city->skipObject.push_back(s->create("SkipObj " + std::to_string(i)));
+        for (int i = 0; i < 5; ++i)
+            city->showObjects.push_back(inactive("Show " + std::to_string(i)));
+        for (int i = 0; i < 12; ++i)
+            city->skipObject.push_back(s->create("SkipObj " + std::to_string(i)));
         for (auto& b : city->players) {
-            if (auto* script = b ? b->get<Player_Script>() : nullptr) script->player_Position = finishSpots;
+            if (auto* script = b ? b->get<Player_Script>() : nullptr)
+                script->player_Position = finishSpots;
         }
         pending = std::move(scene);
     }

@@ -22,8 +22,7 @@ GameSession::GameSession(const SessionSettings& settings) {
         // The game goes on with whatever store it was given; the player hears why.
         if (!opened.problem.empty())
             m_engine.log().error("Save " + path.string() + ": " + opened.problem);
-        if (opened.store)
-            m_engine.setStore(std::move(opened.store));
+        if (opened.store) m_engine.setStore(std::move(opened.store));
     }
 
     m_loader = &m_engine.addSystem(

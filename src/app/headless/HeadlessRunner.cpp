@@ -15,14 +15,11 @@ namespace busline {
 HeadlessRunner::HeadlessRunner(Options options, std::ostream& out, std::ostream& err)
     : m_options(std::move(options)), m_out(out), m_err(err) {}
 
-int HeadlessRunner::run() {
-    return play(false);
-}
+int HeadlessRunner::run() { return play(false); }
 
 int HeadlessRunner::runDemo() {
     m_options.script = m_options.content / "demo.scn";
-    if (!m_options.save)
-        m_options.save = ":memory:";
+    if (!m_options.save) m_options.save = ":memory:";
     return play(true);
 }
 
@@ -40,7 +37,8 @@ int HeadlessRunner::play(bool demo) {
     GameSession session({m_options.save, m_options.content, &m_err});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
-    if (m_options.autoplay) return Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
+    if (m_options.autoplay)
+        return Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
     if (std::string err = session.start(m_options.scene); !err.empty()) {
         m_err << "busline: the game cannot start: " << err << '\n';
         return 1;

@@ -17,8 +17,7 @@ std::string mismatchAt(const bl::Json& actual, const bl::Json& expected, double 
     if (actual.is_number() && expected.is_number()) {
         double a = actual.get<double>();
         double e = expected.get<double>();
-        if (std::fabs(a - e) <= tolerance)
-            return {};
+        if (std::fabs(a - e) <= tolerance) return {};
         return differ(where, actual, expected, " (tolerance " + jsonText(tolerance) + ")");
     }
     if (actual.is_array() && expected.is_array()) {
@@ -30,19 +29,16 @@ std::string mismatchAt(const bl::Json& actual, const bl::Json& expected, double 
         for (size_t i = 0; i < actual.size(); ++i) {
             std::string err = mismatchAt(actual[i], expected[i], tolerance,
                                          where + "[" + std::to_string(i) + "]");
-            if (!err.empty())
-                return err;
+            if (!err.empty()) return err;
         }
         return {};
     }
     if (actual.is_object() && expected.is_object()) {
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             std::string at = where.empty() ? it.key() : where + "." + it.key();
-            if (!actual.contains(it.key()))
-                return at + " is missing";
+            if (!actual.contains(it.key())) return at + " is missing";
             std::string err = mismatchAt(actual[it.key()], it.value(), tolerance, at);
-            if (!err.empty())
-                return err;
+            if (!err.empty()) return err;
         }
         for (auto it = actual.begin(); it != actual.end(); ++it) {
             if (!expected.contains(it.key())) {

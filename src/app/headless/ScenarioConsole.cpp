@@ -26,8 +26,7 @@ constexpr glm::vec2 kScreenCentre{960, 540};
 
 // A bare word is read as JSON when it is JSON, and as text otherwise; a quoted word is text.
 bl::Json valueOf(const Token& t) {
-    if (t.quoted)
-        return t.text;
+    if (t.quoted) return t.text;
     bl::Json j = bl::Json::parse(t.text, nullptr, false);
     return j.is_discarded() ? bl::Json(t.text) : j;
 }
@@ -44,9 +43,7 @@ bool parseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string quote(const std::string& text) {
-    return jsonText(bl::Json(text));
-}
+std::string quote(const std::string& text) { return jsonText(bl::Json(text)); }
 
 std::string operationNames(const bl::TypeInfo& info) {
     std::string out;
@@ -63,13 +60,11 @@ std::string sceneText(const bl::Scene& scene) {
 std::string formatLine(const bl::Json& j) {
     std::string out = "{";
     auto put = [&](const std::string& key, const bl::Json& v) {
-        if (out.size() > 1)
-            out += ",";
+        if (out.size() > 1) out += ",";
         out += jsonText(bl::Json(key)) + ":" + jsonText(v);
     };
     for (const char* lead : {"line", "command", "ok"}) {
-        if (j.contains(lead))
-            put(lead, j[lead]);
+        if (j.contains(lead)) put(lead, j[lead]);
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "line" && it.key() != "command" && it.key() != "ok") {
@@ -133,8 +128,7 @@ bl::Json ScenarioConsole::execute(std::string_view line) {
         Args args(split.tokens.begin() + 1, split.tokens.end());
         const Command* command = nullptr;
         for (const Command& c : commands()) {
-            if (name == c.name)
-                command = &c;
+            if (name == c.name) command = &c;
         }
         if (!command) {
             std::string names;
@@ -169,11 +163,9 @@ int ScenarioConsole::run(std::istream& script) {
     std::string line;
     while (std::getline(script, line)) {
         // An editor's byte-order mark is not part of the first command.
-        if (m_line == 0 && line.starts_with("\xEF\xBB\xBF"))
-            line.erase(0, 3);
+        if (m_line == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         bl::Json result = execute(line);
-        if (!result.is_null() && !result["ok"].get<bool>())
-            return 1;
+        if (!result.is_null() && !result["ok"].get<bool>()) return 1;
     }
     return 0;
 }
@@ -181,8 +173,7 @@ int ScenarioConsole::run(std::istream& script) {
 void ScenarioConsole::runFrames(uint64_t count, double lastFrame, bl::Json& r) {
     for (uint64_t i = 0; i < count; ++i)
         m_engine.runFrame(m_settings.frameTime);
-    if (lastFrame > 0)
-        m_engine.runFrame(lastFrame);
+    if (lastFrame > 0) m_engine.runFrame(lastFrame);
     r["frames"] = count + (lastFrame > 0 ? 1 : 0);
     r["gameTime"] = m_engine.clock().gameTime;
     r["realTime"] = m_engine.clock().realTime;
@@ -190,11 +181,9 @@ void ScenarioConsole::runFrames(uint64_t count, double lastFrame, bl::Json& r) {
 
 std::string ScenarioConsole::load(const Args& a, bl::Json& r) {
     auto* loader = m_engine.system<bl::SceneLoader>();
-    if (!loader)
-        return "this engine has no scene loader";
+    if (!loader) return "this engine has no scene loader";
     std::string err = switchScene(m_engine, *loader, SceneRef::parse(a[0].text));
-    if (!err.empty())
-        return err;
+    if (!err.empty()) return err;
     r["scene"] = m_engine.activeScene().name();
     r["index"] = m_engine.activeScene().buildIndex();
     return {};
@@ -229,8 +218,7 @@ std::string ScenarioConsole::frames(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::call(const Args& a, bl::Json& r) {
     auto c = m_selectors.component(a[0].text);
-    if (!c)
-        return c.error;
+    if (!c) return c.error;
     const std::string& name = a[1].text;
     const bl::OperationInfo* op = c.value.info->operation(name);
     if (!op) {
@@ -241,41 +229,34 @@ std::string ScenarioConsole::call(const Args& a, bl::Json& r) {
     if (op->argument && a.size() < 3) {
         return "'" + name + "' needs an argument (" + op->argument->typeName() + ")";
     }
-    if (!op->argument && a.size() == 3)
-        return "'" + name + "' takes no argument";
+    if (!op->argument && a.size() == 3) return "'" + name + "' takes no argument";
     std::string err;
     try {
         err = op->invoke(c.value.self(), arg, m_selectors.references());
     } catch (const std::exception& e) {
         return c.value.component->describe() + ": " + name + " failed: " + e.what();
     }
-    if (!err.empty())
-        return "the argument of '" + name + "' was refused: " + err;
+    if (!err.empty()) return "the argument of '" + name + "' was refused: " + err;
     r["target"] = c.value.component->describe();
     return {};
 }
 
 std::string ScenarioConsole::click(const Args& a, bl::Json& r) {
     auto o = m_selectors.object(a[0].text);
-    if (!o)
-        return o.error;
+    if (!o) return o.error;
     auto* button = o.value->get<bl::Button>();
-    if (!button)
-        return "no Button on " + o.value->path();
+    if (!button) return "no Button on " + o.value->path();
     std::string refused = button->click();
-    if (!refused.empty())
-        return "the click was refused: " + refused;
+    if (!refused.empty()) return "the click was refused: " + refused;
     r["target"] = o.value->path();
     return {};
 }
 
 std::string ScenarioConsole::pair(const Args& a, bl::Object*& first, bl::Object*& second) {
     auto one = m_selectors.object(a[0].text);
-    if (!one)
-        return one.error;
+    if (!one) return one.error;
     auto two = m_selectors.object(a[1].text);
-    if (!two)
-        return two.error;
+    if (!two) return two.error;
     for (bl::Object* o : {one.value, two.value}) {
         if (!o->activeInHierarchy()) {
             return o->path() + " is inactive, and the physics tells inactive objects nothing";
@@ -288,8 +269,7 @@ std::string ScenarioConsole::pair(const Args& a, bl::Object*& first, bl::Object*
 
 std::string ScenarioConsole::enter(const Args& a, bl::Json& r) {
     bl::Object *object = nullptr, *trigger = nullptr;
-    if (std::string err = pair(a, object, trigger); !err.empty())
-        return err;
+    if (std::string err = pair(a, object, trigger); !err.empty()) return err;
     trigger->sendTriggerEntered(*object);
     object->sendTriggerEntered(*trigger);
     r["object"] = object->path();
@@ -299,8 +279,7 @@ std::string ScenarioConsole::enter(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::leave(const Args& a, bl::Json& r) {
     bl::Object *object = nullptr, *trigger = nullptr;
-    if (std::string err = pair(a, object, trigger); !err.empty())
-        return err;
+    if (std::string err = pair(a, object, trigger); !err.empty()) return err;
     trigger->sendTriggerLeft(*object);
     object->sendTriggerLeft(*trigger);
     r["object"] = object->path();
@@ -310,8 +289,7 @@ std::string ScenarioConsole::leave(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::contact(const Args& a, bl::Json& r) {
     bl::Object *object = nullptr, *other = nullptr;
-    if (std::string err = pair(a, object, other); !err.empty())
-        return err;
+    if (std::string err = pair(a, object, other); !err.empty()) return err;
     object->sendContact(*other);
     other->sendContact(*object);
     r["object"] = object->path();
@@ -330,8 +308,7 @@ std::string ScenarioConsole::press(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::touch(const Args& a, bl::Json& r) {
     glm::vec2 at = kScreenCentre;
-    if (a.size() == 1)
-        return "usage: touch [X Y]";
+    if (a.size() == 1) return "usage: touch [X Y]";
     if (a.size() == 2) {
         double x = 0, y = 0;
         if (!parseNumber(a[0].text, x) || !parseNumber(a[1].text, y)) {
@@ -367,8 +344,7 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
     const std::string& text = a[3].text;
     if (type == "int") {
         int value = 0;
-        if (!parseInt(text, value))
-            return "'" + text + "' is not a whole number (32-bit)";
+        if (!parseInt(text, value)) return "'" + text + "' is not a whole number (32-bit)";
         store.writeInt(name, value);
     } else if (type == "float") {
         double value = 0;
@@ -391,8 +367,7 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
 std::string ScenarioConsole::staticMember(const Args& a, bl::Json& r) {
     const bool isGet = a[0].text == "get" && a.size() == 2;
     const bool isSet = a[0].text == "set" && a.size() == 3;
-    if (!isGet && !isSet)
-        return "usage: static set Class.member VALUE, or static get Class.member";
+    if (!isGet && !isSet) return "usage: static set Class.member VALUE, or static get Class.member";
     const std::string& name = a[1].text;
     const bl::Registry::StaticInfo* info = m_registry.findStatic(name);
     if (!info) {
@@ -405,8 +380,7 @@ std::string ScenarioConsole::staticMember(const Args& a, bl::Json& r) {
     if (isSet) {
         std::string err =
             info->codec->load(info->variable, valueOf(a[2]), m_selectors.references());
-        if (!err.empty())
-            return name + ": " + err;
+        if (!err.empty()) return name + ": " + err;
     }
     r["name"] = name;
     r["value"] = info->codec->save(info->variable);
@@ -415,19 +389,16 @@ std::string ScenarioConsole::staticMember(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::get(const Args& a, bl::Json& r) {
     auto f = m_selectors.field(a[0].text);
-    if (!f)
-        return f.error;
+    if (!f) return f.error;
     r["value"] = f.value.codec->save(f.value.value);
     return {};
 }
 
 std::string ScenarioConsole::set(const Args& a, bl::Json& r) {
     auto f = m_selectors.field(a[0].text);
-    if (!f)
-        return f.error;
+    if (!f) return f.error;
     std::string err = f.value.codec->load(f.value.value, valueOf(a[1]), m_selectors.references());
-    if (!err.empty())
-        return a[0].text + ": " + err;
+    if (!err.empty()) return a[0].text + ": " + err;
     r["value"] = f.value.codec->save(f.value.value);
     return {};
 }
@@ -457,8 +428,7 @@ std::string ScenarioConsole::expect(const Args& a, bl::Json& r) {
     const std::string& name = a[0].text;
     r["kind"] = name;
     for (const Kind& k : kinds) {
-        if (name != k.name)
-            continue;
+        if (name != k.name) continue;
         Args rest(a.begin() + 1, a.end());
         bool optionalExtra = name == "value";
         if (rest.size() != k.args && !(optionalExtra && rest.size() == k.args + 1)) {
@@ -473,16 +443,14 @@ std::string ScenarioConsole::expect(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::expectActive(const Args& a, bl::Json& r) {
     auto o = m_selectors.object(a[0].text);
-    if (!o)
-        return o.error;
+    if (!o) return o.error;
     if (a[1].text != "true" && a[1].text != "false") {
         return "expect active wants true or false, not '" + a[1].text + "'";
     }
     const bool wanted = a[1].text == "true";
     const bool active = o.value->activeInHierarchy();
     r["value"] = active;
-    if (active == wanted)
-        return {};
+    if (active == wanted) return {};
     return o.value->path() + " is " + (active ? "active" : "inactive") +
            " in the hierarchy, expected " + (wanted ? "active" : "inactive");
 }
@@ -491,8 +459,7 @@ std::string ScenarioConsole::expectKey(const Args& a, bl::Json& r) {
     const std::string& name = a[0].text;
     const std::string& text = a[1].text;
     auto entry = m_engine.store().describe(name);
-    if (!entry)
-        return "no key '" + name + "' is stored";
+    if (!entry) return "no key '" + name + "' is stored";
     bl::Json actual = keyValue(*entry);
     r["value"] = actual;
     switch (entry->type) {
@@ -501,8 +468,7 @@ std::string ScenarioConsole::expectKey(const Args& a, bl::Json& r) {
             if (!parseInt(text, wanted)) {
                 return "key '" + name + "' holds an int, and '" + text + "' is not a whole number";
             }
-            if (actual == bl::Json(wanted))
-                return {};
+            if (actual == bl::Json(wanted)) return {};
             break;
         }
         case bl::KeyStore::Entry::Type::Float: {
@@ -518,8 +484,7 @@ std::string ScenarioConsole::expectKey(const Args& a, bl::Json& r) {
             break;
         }
         case bl::KeyStore::Entry::Type::Text:
-            if (entry->text == text)
-                return {};
+            if (entry->text == text) return {};
             return "key '" + name + "' is " + quote(entry->text) + ", expected " + quote(text);
     }
     return "key '" + name + "' is " + entry->text + ", expected " + text;
@@ -528,16 +493,14 @@ std::string ScenarioConsole::expectKey(const Args& a, bl::Json& r) {
 std::string ScenarioConsole::expectNoKey(const Args& a, bl::Json& r) {
     auto entry = m_engine.store().describe(a[0].text);
     r["value"] = entry ? keyValue(*entry) : bl::Json(nullptr);
-    if (!entry)
-        return {};
+    if (!entry) return {};
     return "key '" + a[0].text + "' is stored (" + keyTypeName(entry->type) + " " +
            jsonText(keyValue(*entry)) + ")";
 }
 
 std::string ScenarioConsole::expectValue(const Args& a, bl::Json& r) {
     auto f = m_selectors.field(a[0].text);
-    if (!f)
-        return f.error;
+    if (!f) return f.error;
     double tolerance = kDefaultTolerance;
     if (a.size() == 3 && (!parseNumber(a[2].text, tolerance) || tolerance < 0)) {
         return "a tolerance is a number of 0 or more, not '" + a[2].text + "'";
@@ -550,21 +513,17 @@ std::string ScenarioConsole::expectValue(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::expectText(const Args& a, bl::Json& r) {
     auto o = m_selectors.object(a[0].text);
-    if (!o)
-        return o.error;
+    if (!o) return o.error;
     auto* text = o.value->get<bl::Text>();
-    if (!text)
-        return "no Text on " + o.value->path();
+    if (!text) return "no Text on " + o.value->path();
     r["value"] = text->text;
-    if (text->text == a[1].text)
-        return {};
+    if (text->text == a[1].text) return {};
     return "the text of " + o.value->path() + " is " + quote(text->text) + ", expected " +
            quote(a[1].text);
 }
 
 std::string ScenarioConsole::expectLog(const Args& a, bl::Json&) {
-    if (m_engine.log().contains(a[0].text))
-        return {};
+    if (m_engine.log().contains(a[0].text)) return {};
     return "no console line so far contains " + quote(a[0].text);
 }
 
@@ -573,20 +532,17 @@ std::string ScenarioConsole::expectScene(const Args& a, bl::Json& r) {
     r["scene"] = scene.name();
     r["index"] = scene.buildIndex();
     SceneRef wanted = SceneRef::parse(a[0].text);
-    if (wanted.matches(scene))
-        return {};
+    if (wanted.matches(scene)) return {};
     return "the active scene is " + sceneText(scene) + ", expected " +
            (wanted.index ? "build index " + wanted.text() : wanted.name);
 }
 
 std::string ScenarioConsole::expectTimeScale(const Args& a, bl::Json& r) {
     double wanted = 0;
-    if (!parseNumber(a[0].text, wanted))
-        return "'" + a[0].text + "' is not a number";
+    if (!parseNumber(a[0].text, wanted)) return "'" + a[0].text + "' is not a number";
     const double scale = m_engine.timeScale();
     r["value"] = scale;
-    if (std::fabs(scale - wanted) <= 1e-6)
-        return {};
+    if (std::fabs(scale - wanted) <= 1e-6) return {};
     return "the time scale is " + jsonText(scale) + ", expected " + jsonText(wanted);
 }
 

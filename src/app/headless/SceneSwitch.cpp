@@ -23,8 +23,7 @@ std::string errorsSince(const bl::Log& log, size_t from) {
     std::string out;
     const auto& lines = log.lines();
     for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].level == bl::LogLevel::Error)
-            out += (out.empty() ? "" : "; ") + lines[i].text;
+        if (lines[i].level == bl::LogLevel::Error) out += (out.empty() ? "" : "; ") + lines[i].text;
     }
     return out.empty() ? "see the log" : out;
 }
@@ -39,8 +38,7 @@ std::string switchScene(bl::Engine& engine, bl::SceneLoader& loader, const Scene
                (scene.index ? "" : "'") + " in the build list";
     }
     const std::string named = entry->name + " (build index " + std::to_string(entry->index) + ")";
-    if (entry->file.empty())
-        return "the scene " + named + " has no file yet";
+    if (entry->file.empty()) return "the scene " + named + " has no file yet";
 
     SwapCounter& counter = engine.need<SwapCounter>();
     const uint64_t before = counter.swaps;

@@ -4,9 +4,7 @@ namespace busline {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front()))
@@ -50,8 +48,7 @@ size_t readBracketed(std::string_view line, size_t at) {
         } else if (c == '[' || c == '{') {
             ++depth;
         } else if (c == ']' || c == '}') {
-            if (--depth == 0)
-                return i + 1;
+            if (--depth == 0) return i + 1;
         }
     }
     return std::string_view::npos;

@@ -20,15 +20,11 @@ struct Selectors::Parsed {
 
 namespace {
 
-bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool isDigits(std::string_view s) {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     for (char c : s) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     return true;
 }
@@ -61,13 +57,11 @@ public:
     }
     // "#2" when what follows the '#' is a number that ends the selector or comes before '#Class'.
     std::optional<int> ordinal() {
-        if (peek() != '#')
-            return std::nullopt;
+        if (peek() != '#') return std::nullopt;
         size_t end = m_text.find('#', m_at + 1);
         std::string_view digits = m_text.substr(
             m_at + 1, end == std::string_view::npos ? std::string_view::npos : end - m_at - 1);
-        if (!isDigits(digits) || digits.size() > 6)
-            return std::nullopt;
+        if (!isDigits(digits) || digits.size() > 6) return std::nullopt;
         m_at += 1 + digits.size();
         return std::stoi(std::string(digits));
     }
@@ -76,8 +70,7 @@ public:
         while (!done() && peek() != '#') {
             if (take(".")) {
                 std::string n = name();
-                if (n.empty())
-                    return fail(error, "a field name after '.'");
+                if (n.empty()) return fail(error, "a field name after '.'");
                 out.push_back({n, false});
             } else if (take("[")) {
                 std::string digits = until(']');
@@ -128,8 +121,7 @@ std::string fieldNames(const bl::TypeInfo& info) {
 std::string classNamesOn(const bl::Object& object) {
     std::string out;
     for (const auto& c : object.components()) {
-        if (!c->dying())
-            out += (out.empty() ? "" : ", ") + c->className();
+        if (!c->dying()) out += (out.empty() ? "" : ", ") + c->className();
     }
     return out.empty() ? "none" : out;
 }
@@ -140,15 +132,13 @@ Selectors::Selectors(bl::Engine& engine, const bl::Registry& registry)
     : m_engine(engine), m_registry(registry) {}
 
 bl::Object* Selectors::findPath(std::string_view path) const {
-    if (bl::Object* o = m_engine.activeScene().find(path))
-        return o;
+    if (bl::Object* o = m_engine.activeScene().find(path)) return o;
     return m_engine.persistentScene().find(path);
 }
 
 void Selectors::forEachObject(const std::function<void(bl::Object&)>& visit) const {
     auto walkTree = [&](auto& self, bl::Object& o) -> void {
-        if (o.dying())
-            return;
+        if (o.dying()) return;
         visit(o);
         for (const auto& child : o.children())
             self(self, *child);
@@ -173,8 +163,7 @@ Found<Selectors::Parsed> Selectors::parse(std::string_view text) const {
             r.fail(out.error, "a class name after '@'");
             return out;
         }
-        if (!r.steps(p.steps, out.error))
-            return out;
+        if (!r.steps(p.steps, out.error)) return out;
     } else if (r.take("tag:")) {
         p.kind = Parsed::Kind::Tag;
         p.text = r.until('#');
@@ -206,10 +195,8 @@ Found<Selectors::Parsed> Selectors::parse(std::string_view text) const {
             r.fail(out.error, "a class name after '#'");
             return out;
         }
-        if (!r.steps(p.fieldSteps, out.error))
-            return out;
-        if (!r.done())
-            r.fail(out.error, "the end of the selector");
+        if (!r.steps(p.fieldSteps, out.error)) return out;
+        if (!r.done()) r.fail(out.error, "the end of the selector");
     } else if (!r.done()) {
         r.fail(out.error, "'#Class' or the end of the selector");
     }
@@ -219,8 +206,7 @@ Found<Selectors::Parsed> Selectors::parse(std::string_view text) const {
 Found<const bl::ClassInfo*> Selectors::findClass(const std::string& name) const {
     Found<const bl::ClassInfo*> out;
     out.value = m_registry.find(name);
-    if (!out.value)
-        out.error = "no class '" + name + "' is registered";
+    if (!out.value) out.error = "no class '" + name + "' is registered";
     return out;
 }
 
@@ -243,8 +229,7 @@ Found<ComponentRef> Selectors::resolveInstance(const std::string& className) con
     forEachObject([&](bl::Object& o) {
         for (const auto& c : o.components()) {
             if (!c->dying() && info.value->is(c.get())) {
-                if (++count == 1)
-                    out.value.component = c.get();
+                if (++count == 1) out.value.component = c.get();
             }
         }
     });
@@ -329,8 +314,7 @@ Found<bl::Object*> Selectors::resolveObject(const Parsed& p) const {
     switch (p.kind) {
         case Parsed::Kind::Path:
             out.value = findPath(p.text);
-            if (!out.value)
-                out.error = "no object at " + p.text;
+            if (!out.value) out.error = "no object at " + p.text;
             return out;
         case Parsed::Kind::Instance: {
             auto c = resolveInstance(p.text);
@@ -370,8 +354,7 @@ Found<bl::Object*> Selectors::resolveObject(const Parsed& p) const {
             }
             int seen = 0;
             forEachObject([&](bl::Object& o) {
-                if (out.value || !o.activeInHierarchy())
-                    return;
+                if (out.value || !o.activeInHierarchy()) return;
                 bool match = false;
                 if (info) {
                     for (const auto& c : o.components())
@@ -379,8 +362,7 @@ Found<bl::Object*> Selectors::resolveObject(const Parsed& p) const {
                 } else {
                     match = o.compareTag(p.text);
                 }
-                if (match && ++seen == p.ordinal)
-                    out.value = &o;
+                if (match && ++seen == p.ordinal) out.value = &o;
             });
             if (!out.value) {
                 std::string what =

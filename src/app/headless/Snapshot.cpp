@@ -12,25 +12,20 @@ bl::Json keyValue(const bl::KeyStore::Entry& entry) {
     if (entry.type == bl::KeyStore::Entry::Type::Int) {
         long long i = 0;
         auto [ptr, ec] = std::from_chars(begin, end, i);
-        if (ec == std::errc() && ptr == end)
-            return i;
+        if (ec == std::errc() && ptr == end) return i;
     } else if (entry.type == bl::KeyStore::Entry::Type::Float) {
         double d = 0;
         auto [ptr, ec] = std::from_chars(begin, end, d);
-        if (ec == std::errc() && ptr == end)
-            return d;
+        if (ec == std::errc() && ptr == end) return d;
     }
     return entry.text;
 }
 
 const char* keyTypeName(bl::KeyStore::Entry::Type type) {
     switch (type) {
-        case bl::KeyStore::Entry::Type::Int:
-            return "int";
-        case bl::KeyStore::Entry::Type::Float:
-            return "float";
-        case bl::KeyStore::Entry::Type::Text:
-            return "text";
+        case bl::KeyStore::Entry::Type::Int: return "int";
+        case bl::KeyStore::Entry::Type::Float: return "float";
+        case bl::KeyStore::Entry::Type::Text: return "text";
     }
     return "text";
 }
@@ -52,12 +47,10 @@ bl::Json takeSnapshot(bl::Engine& engine, const bl::Registry& registry,
 
     bl::Json objects = bl::Json::array();
     selectors.forEachObject([&](bl::Object& o) {
-        if (!o.activeInHierarchy())
-            return;
+        if (!o.activeInHierarchy()) return;
         bl::Json components = bl::Json::array();
         for (const auto& c : o.components()) {
-            if (c->dying())
-                continue;
+            if (c->dying()) continue;
             bl::Json entry = {{"class", c->className()}, {"enabled", c->enabled()}};
             if (const bl::ClassInfo* info = c->classInfo()) {
                 entry["fields"] = info->save(info->self(c.get()));
@@ -65,16 +58,14 @@ bl::Json takeSnapshot(bl::Engine& engine, const bl::Registry& registry,
             components.push_back(std::move(entry));
         }
         bl::Json object = {{"path", o.path()}, {"tag", o.tag()}, {"components", components}};
-        if (&o.scene() == &engine.persistentScene())
-            object["persistent"] = true;
+        if (&o.scene() == &engine.persistentScene()) object["persistent"] = true;
         objects.push_back(std::move(object));
     });
     out["objects"] = std::move(objects);
 
     bl::Json keys = bl::Json::object();
     for (const std::string& key : engine.store().keys()) {
-        if (auto entry = engine.store().describe(key))
-            keys[key] = keyValue(*entry);
+        if (auto entry = engine.store().describe(key)) keys[key] = keyValue(*entry);
     }
     out["keys"] = std::move(keys);
 

@@ -41,7 +41,8 @@ void Component::stop(SequenceId id) { engine().scheduler().stop(id); }
 
 void Component::stopAllSequences() {
     Scheduler& s = engine().scheduler();
-    while (!m_sequences.empty()) s.stop(m_sequences.back());
+    while (!m_sequences.empty())
+        s.stop(m_sequences.back());
 }
 
 DelayedCallId Component::callAfter(double gameSeconds, std::function<void()> call) {

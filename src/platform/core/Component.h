@@ -105,7 +105,8 @@ private:
 template <class T>
 constexpr uint32_t hooksOf() {
     uint32_t hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) hooks |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>)
+        hooks |= kHookFrame;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>)
         hooks |= kHookPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)

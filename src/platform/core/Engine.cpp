@@ -51,7 +51,8 @@ void Engine::runFrame(double realSeconds) {
     ++m_clock.frameCount;
     m_scheduler.setNow(m_clock.gameTime, m_clock.realTime);
 
-    for (auto& s : m_systems) s->beforeFrame();
+    for (auto& s : m_systems)
+        s->beforeFrame();
     runFirstFrames();
 
     m_physicsTime += m_clock.deltaTime;
@@ -64,7 +65,8 @@ void Engine::runFrame(double realSeconds) {
                 guarded(*c, "physics step", [&] { c->onPhysicsStep(); });
             }
         }
-        for (auto& s : m_systems) s->physicsStep(step);
+        for (auto& s : m_systems)
+            s->physicsStep(step);
     }
 
     runFirstFrames();
@@ -77,13 +79,15 @@ void Engine::runFrame(double realSeconds) {
         Component* c = m_lateCalls[i];
         if (c->m_running && c->m_started) guarded(*c, "late frame", [&] { c->onLateFrame(); });
     }
-    for (auto& s : m_systems) s->afterFrame();
+    for (auto& s : m_systems)
+        s->afterFrame();
 
     destroyDoomed();
     // Work queued by the end-of-frame work itself waits for the next frame.
     std::vector<std::function<void()>> work;
     work.swap(m_endOfFrame);
-    for (auto& w : work) w();
+    for (auto& w : work)
+        w();
     destroyDoomed();
 }
 
@@ -115,7 +119,8 @@ void Engine::destroyObjects(const std::vector<Object*>& objects) {
     std::vector<Object*> tree;
     auto collect = [&](auto& self, Object* o) -> void {
         tree.push_back(o);
-        for (auto& c : o->m_children) self(self, c.get());
+        for (auto& c : o->m_children)
+            self(self, c.get());
     };
     for (Object* o : objects) {
         o->m_dying = true;
@@ -133,13 +138,16 @@ void Engine::destroyObjects(const std::vector<Object*>& objects) {
     std::erase_if(m_frameCalls, dying);
     std::erase_if(m_physicsCalls, dying);
     std::erase_if(m_lateCalls, dying);
-    for (Object* o : objects) o->detach().reset();
+    for (Object* o : objects)
+        o->detach().reset();
 }
 
 void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
-    for (auto& s : m_systems) s->sceneUnloading(*m_active);
+    for (auto& s : m_systems)
+        s->sceneUnloading(*m_active);
     std::vector<Object*> roots;
-    for (auto& r : m_active->m_roots) roots.push_back(r.get());
+    for (auto& r : m_active->m_roots)
+        roots.push_back(r.get());
     destroyObjects(roots);
     m_active = std::move(scene);
     m_active->m_live = true;
@@ -152,7 +160,8 @@ void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
 
 void Engine::keepAcrossLoads(Object& object) {
     Object* root = &object;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     if (&root->scene() == m_persistent.get()) return;
     m_persistent->adoptRoot(root->scene().detachRoot(root));
 }
@@ -165,10 +174,12 @@ void Engine::setApplicationPaused(bool paused) {
         for (auto& c : o.m_components) {
             if (c->m_running) all.push_back(c->handle<Component>());
         }
-        for (auto& child : o.m_children) self(self, *child);
+        for (auto& child : o.m_children)
+            self(self, *child);
     };
     for (Scene* s : {m_persistent.get(), m_active.get()}) {
-        for (auto& r : s->m_roots) collect(collect, *r);
+        for (auto& r : s->m_roots)
+            collect(collect, *r);
     }
     for (auto& h : all) {
         if (Component* c = h.get()) {

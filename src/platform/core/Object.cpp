@@ -25,8 +25,7 @@ glm::mat4 Object::worldMatrix() const {
 }
 
 glm::vec3 Object::position() const {
-    return m_parent ? glm::vec3(m_parent->worldMatrix() * glm::vec4(m_position, 1.0f))
-                    : m_position;
+    return m_parent ? glm::vec3(m_parent->worldMatrix() * glm::vec4(m_position, 1.0f)) : m_position;
 }
 
 glm::quat Object::rotation() const {
@@ -34,9 +33,9 @@ glm::quat Object::rotation() const {
 }
 
 void Object::setPosition(const glm::vec3& world) {
-    m_position =
-        m_parent ? glm::vec3(glm::inverse(m_parent->worldMatrix()) * glm::vec4(world, 1.0f))
-                 : world;
+    m_position = m_parent
+                     ? glm::vec3(glm::inverse(m_parent->worldMatrix()) * glm::vec4(world, 1.0f))
+                     : world;
 }
 
 void Object::setRotation(const glm::quat& world) {
@@ -85,7 +84,8 @@ void Object::adopt(std::unique_ptr<Object> child) {
 
 void Object::moveToScene(Scene& scene) {
     m_scene = &scene;
-    for (auto& c : m_children) c->moveToScene(scene);
+    for (auto& c : m_children)
+        c->moveToScene(scene);
 }
 
 void Object::setParent(Object* parent) {
@@ -128,7 +128,8 @@ void Object::updateHierarchy(bool parentActive) {
 
 void Object::enterHierarchy() {
     m_inHierarchy = true;
-    for (size_t i = 0; i < m_components.size() && m_inHierarchy; ++i) bringUp(*m_components[i]);
+    for (size_t i = 0; i < m_components.size() && m_inHierarchy; ++i)
+        bringUp(*m_components[i]);
 }
 
 void Object::bringUp(Component& c) {

@@ -68,8 +68,7 @@ public:
         attach(std::move(component), hooksOf<T>(), nullptr);
         return raw;
     }
-    Component* attach(std::unique_ptr<Component> component, uint32_t hooks,
-                      const ClassInfo* info);
+    Component* attach(std::unique_ptr<Component> component, uint32_t hooks, const ClassInfo* info);
 
     template <class T>
     T* get() const {

@@ -23,7 +23,8 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
 
 Json TypeInfo::save(const void* self) const {
     Json out = Json::object();
-    for (const auto& f : fields) out[f.name] = f.codec->save(f.locate(const_cast<void*>(self)));
+    for (const auto& f : fields)
+        out[f.name] = f.codec->save(f.locate(const_cast<void*>(self)));
     return out;
 }
 
@@ -106,7 +107,8 @@ template <int N>
 Json FloatsCodec<N>::save(const void* v) const {
     const float* f = static_cast<const float*>(v);
     Json out = Json::array();
-    for (int i = 0; i < N; ++i) out.push_back(f[i]);
+    for (int i = 0; i < N; ++i)
+        out.push_back(f[i]);
     return out;
 }
 
@@ -121,7 +123,8 @@ std::string FloatsCodec<N>::load(void* v, const Json& in, const RefResolver&) co
         if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
     }
     float* f = static_cast<float*>(v);
-    for (int i = 0; i < N; ++i) f[i] = values[i];
+    for (int i = 0; i < N; ++i)
+        f[i] = values[i];
     return {};
 }
 
@@ -164,8 +167,7 @@ Json CodecFor<Handle<Object>>::save(const void* v) const {
     return o ? Json(o->path()) : Json(nullptr);
 }
 
-std::string CodecFor<Handle<Object>>::load(void* v, const Json& in,
-                                           const RefResolver& refs) const {
+std::string CodecFor<Handle<Object>>::load(void* v, const Json& in, const RefResolver& refs) const {
     auto& out = *static_cast<ObjectHandle*>(v);
     if (in.is_null()) {
         out = nullptr;
@@ -218,8 +220,7 @@ const Codec& enabledFlagCodec() {
     return codec;
 }
 
-std::string loadRecord(const TypeInfo& info, void* value, const Json& in,
-                       const RefResolver& refs) {
+std::string loadRecord(const TypeInfo& info, void* value, const Json& in, const RefResolver& refs) {
     if (!in.is_object()) return "expected a " + info.name + " record (a JSON object)";
     for (auto it = in.begin(); it != in.end(); ++it) {
         const FieldInfo* f = info.field(it.key());

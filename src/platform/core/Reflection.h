@@ -117,18 +117,17 @@ public:
     template <class A>
     Table& operation(std::string name, void (T::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        m_info.operations.push_back(
-            {std::move(name), &codecOf<Arg>(),
-             [fn](void* self, const Json& arg, const RefResolver& refs) {
-                 Arg value{};
-                 std::string err = codecOf<Arg>().load(&value, arg, refs);
-                 if (err.empty()) (static_cast<T*>(self)->*fn)(value);
-                 return err;
-             },
-             [](const Json& arg, const RefResolver& refs) {
-                 Arg value{};
-                 return codecOf<Arg>().load(&value, arg, refs);
-             }});
+        m_info.operations.push_back({std::move(name), &codecOf<Arg>(),
+                                     [fn](void* self, const Json& arg, const RefResolver& refs) {
+                                         Arg value{};
+                                         std::string err = codecOf<Arg>().load(&value, arg, refs);
+                                         if (err.empty()) (static_cast<T*>(self)->*fn)(value);
+                                         return err;
+                                     },
+                                     [](const Json& arg, const RefResolver& refs) {
+                                         Arg value{};
+                                         return codecOf<Arg>().load(&value, arg, refs);
+                                     }});
         return *this;
     }
 
@@ -159,7 +158,9 @@ private:
 };
 
 template <class T>
-concept Described = requires(Table<T>& t) { T::describe(t); };
+concept Described = requires(Table<T>& t) {
+    T::describe(t);
+};
 
 template <class T>
 const TypeInfo& typeInfoOf(std::string name) {
@@ -197,9 +198,7 @@ struct CodecFor<std::string> : ScalarCodec<std::string> {};
 template <class E>
 struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> : Codec {
     std::string typeName() const override { return "int"; }
-    Json save(const void* v) const override {
-        return static_cast<int>(*static_cast<const E*>(v));
-    }
+    Json save(const void* v) const override { return static_cast<int>(*static_cast<const E*>(v)); }
     std::string load(void* v, const Json& in, const RefResolver& refs) const override {
         int i = 0;
         std::string err = codecOf<int>().load(&i, in, refs);
@@ -246,7 +245,9 @@ struct CodecFor<Handle<Object>> : Codec {
     std::string typeName() const override { return "object reference"; }
     Json save(const void* v) const override;
     std::string load(void* v, const Json& in, const RefResolver& refs) const override;
-    Object* target(const void* v) const override { return static_cast<const ObjectHandle*>(v)->get(); }
+    Object* target(const void* v) const override {
+        return static_cast<const ObjectHandle*>(v)->get();
+    }
 };
 
 // Finds a component on an object: of the named class, or the first of the wanted type.
@@ -292,7 +293,8 @@ struct CodecFor<std::vector<E>> : Codec {
     std::string typeName() const override { return "list of " + codecOf<E>().typeName(); }
     Json save(const void* v) const override {
         Json out = Json::array();
-        for (const E& e : *static_cast<const std::vector<E>*>(v)) out.push_back(codecOf<E>().save(&e));
+        for (const E& e : *static_cast<const std::vector<E>*>(v))
+            out.push_back(codecOf<E>().save(&e));
         return out;
     }
     std::string load(void* v, const Json& in, const RefResolver& refs) const override {
@@ -305,8 +307,12 @@ struct CodecFor<std::vector<E>> : Codec {
         *static_cast<std::vector<E>*>(v) = std::move(out);
         return {};
     }
-    size_t length(const void* v) const override { return static_cast<const std::vector<E>*>(v)->size(); }
-    void* element(void* v, size_t i) const override { return &(*static_cast<std::vector<E>*>(v))[i]; }
+    size_t length(const void* v) const override {
+        return static_cast<const std::vector<E>*>(v)->size();
+    }
+    void* element(void* v, size_t i) const override {
+        return &(*static_cast<std::vector<E>*>(v))[i];
+    }
     const Codec* elementCodec() const override { return &codecOf<E>(); }
 };
 

@@ -143,7 +143,8 @@ void Scheduler::resumeDue() {
     m_passStart = m_order;
     const DelayedCallId callLimit = m_nextCall;
     m_frameWaitsNow.swap(m_frameWaits);
-    for (const Wait& w : m_frameWaitsNow) resume(w.run, w.generation);
+    for (const Wait& w : m_frameWaitsNow)
+        resume(w.run, w.generation);
     m_frameWaitsNow.clear();
     resumeHeap(m_gameWaits, m_gameNow);
     resumeHeap(m_realWaits, m_realNow);

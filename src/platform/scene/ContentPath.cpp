@@ -11,20 +11,17 @@ ContentPath::ContentPath(fs::path root) : m_root(std::move(root)) {}
 
 std::string ContentPath::refuse(std::string_view relative) {
     const std::string quoted = "'" + std::string(relative) + "'";
-    if (relative.empty())
-        return "the path is empty";
+    if (relative.empty()) return "the path is empty";
     if (relative.find('\0') != std::string_view::npos) {
         return "the path " + quoted + " contains a NUL character";
     }
     if (relative.find('\\') != std::string_view::npos) {
         return "the path " + quoted + " contains a backslash; paths use '/'";
     }
-    if (relative.front() == '/')
-        return "the path " + quoted + " is absolute";
+    if (relative.front() == '/') return "the path " + quoted + " is absolute";
     for (size_t at = 0; at <= relative.size();) {
         size_t slash = relative.find('/', at);
-        if (slash == std::string_view::npos)
-            slash = relative.size();
+        if (slash == std::string_view::npos) slash = relative.size();
         if (relative.substr(at, slash - at) == "..") {
             return "the path " + quoted + " climbs out with '..'";
         }
@@ -35,8 +32,7 @@ std::string ContentPath::refuse(std::string_view relative) {
 
 std::optional<fs::path> ContentPath::resolve(std::string_view relative, std::string& error) const {
     error = refuse(relative);
-    if (!error.empty())
-        return std::nullopt;
+    if (!error.empty()) return std::nullopt;
     std::error_code ec;
     const fs::path root = fs::canonical(m_root, ec);
     if (ec) {

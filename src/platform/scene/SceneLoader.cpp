@@ -63,30 +63,24 @@ const Json* member(const Json& object, std::string_view key) {
 }
 
 bool validIndex(const Json& index) {
-    if (index.is_number_unsigned())
-        return index.get<uint64_t>() <= INT_MAX;
+    if (index.is_number_unsigned()) return index.get<uint64_t>() <= INT_MAX;
     return index.is_number_integer() && index.get<int64_t>() >= 0 &&
            index.get<int64_t>() <= INT_MAX;
 }
 
 // The entries of build.json; empty on success, otherwise the place and the reason.
 std::string readBuildEntries(const Json& document, std::vector<BuildEntry>& out) {
-    if (!document.is_object())
-        return "expected a JSON object at the top";
+    if (!document.is_object()) return "expected a JSON object at the top";
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() != "scenes")
-            return "unknown key '" + it.key() + "'";
+        if (it.key() != "scenes") return "unknown key '" + it.key() + "'";
     }
     const Json* scenes = member(document, "scenes");
-    if (!scenes)
-        return {};
-    if (!scenes->is_array())
-        return "scenes: expected a list";
+    if (!scenes) return {};
+    if (!scenes->is_array()) return "scenes: expected a list";
     for (size_t i = 0; i < scenes->size(); ++i) {
         const Json& e = (*scenes)[i];
         const std::string place = "scenes[" + std::to_string(i) + "]";
-        if (!e.is_object())
-            return place + ": expected a JSON object";
+        if (!e.is_object()) return place + ": expected a JSON object";
         for (auto it = e.begin(); it != e.end(); ++it) {
             if (it.key() != "index" && it.key() != "name" && it.key() != "file") {
                 return place + ": unknown key '" + it.key() + "'";
@@ -94,14 +88,11 @@ std::string readBuildEntries(const Json& document, std::vector<BuildEntry>& out)
         }
         BuildEntry entry;
         const Json* index = member(e, "index");
-        if (!index)
-            return place + ": an entry needs an \"index\"";
-        if (!validIndex(*index))
-            return place + ", index: expected a whole number from 0 up";
+        if (!index) return place + ": an entry needs an \"index\"";
+        if (!validIndex(*index)) return place + ", index: expected a whole number from 0 up";
         entry.index = index->get<int>();
         const Json* name = member(e, "name");
-        if (!name)
-            return place + ": an entry needs a \"name\"";
+        if (!name) return place + ": an entry needs a \"name\"";
         if (!name->is_string() || name->get<std::string>().empty()) {
             return place + ", name: expected a scene name";
         }
@@ -162,18 +153,14 @@ struct SceneLoader::Impl {
           }) {}
 
     std::shared_ptr<const Json> fetchTemplate(std::string_view path, std::string& error) {
-        if (auto it = templates.find(path); it != templates.end())
-            return it->second;
+        if (auto it = templates.find(path); it != templates.end()) return it->second;
         error = ContentPath::refuse(path);
-        if (!error.empty())
-            return nullptr;
+        if (!error.empty()) return nullptr;
         std::optional<fs::path> file = content.resolve(resourceFile(path), error);
         std::string text;
-        if (!file || !SceneReader::readFile(*file, text, error))
-            return nullptr;
+        if (!file || !SceneReader::readFile(*file, text, error)) return nullptr;
         std::optional<Json> document = SceneReader::parse(text, error);
-        if (!document)
-            return nullptr;
+        if (!document) return nullptr;
         auto shared = std::make_shared<const Json>(std::move(*document));
         templates.emplace(std::string(path), shared);
         return shared;
@@ -186,8 +173,7 @@ struct SceneLoader::Impl {
     std::optional<Json> readDocument(std::string_view file, std::string& error) const {
         std::optional<fs::path> path = content.resolve(file, error);
         std::string text;
-        if (!path || !SceneReader::readFile(*path, text, error))
-            return std::nullopt;
+        if (!path || !SceneReader::readFile(*path, text, error)) return std::nullopt;
         return SceneReader::parse(text, error);
     }
 
@@ -217,25 +203,21 @@ struct SceneLoader::Impl {
                 "scene '" + scene->name() + "' was asked for later in the same frame";
             engine.log().warning(
                 oneLine("The load of scene '" + p.scene->name() + "' was dropped: " + why + "."));
-            if (p.operation)
-                finish(*p.operation, "dropped: " + why);
+            if (p.operation) finish(*p.operation, "dropped: " + why);
         }
         p.scene = std::move(scene);
         p.keep = std::move(keep);
         p.operation = std::move(operation);
-        if (p.queued)
-            return;
+        if (p.queued) return;
         p.queued = true;
         engine.atEndOfFrame([weak = std::weak_ptr<PendingSwap>(pending), &e = engine] {
-            if (auto shared = weak.lock())
-                swapIn(e, *shared);
+            if (auto shared = weak.lock()) swapIn(e, *shared);
         });
     }
 
     static void swapIn(Engine& e, PendingSwap& p) {
         p.queued = false;
-        if (!p.scene)
-            return;
+        if (!p.scene) return;
         std::unique_ptr<Scene> scene = std::move(p.scene);
         std::vector<ObjectHandle> keep = std::move(p.keep);
         std::shared_ptr<LoadOperation> operation = std::move(p.operation);
@@ -249,8 +231,7 @@ struct SceneLoader::Impl {
 
     static void keepAll(Engine& e, const std::vector<ObjectHandle>& keep) {
         for (const ObjectHandle& h : keep) {
-            if (Object* o = h.get(); o && !o->dying())
-                e.keepAcrossLoads(*o);
+            if (Object* o = h.get(); o && !o->dying()) e.keepAcrossLoads(*o);
         }
     }
 
@@ -292,8 +273,7 @@ struct SceneLoader::Impl {
             }
             operation.m_progress = LoadOperation::kHeldProgress;
         }
-        if (!operation.allowSceneActivation)
-            return false;
+        if (!operation.allowSceneActivation) return false;
         requestSwap(std::move(load.scene), std::move(load.keep), load.operation);
         return true;
     }
@@ -385,9 +365,7 @@ bool SceneLoader::loadEntry(const BuildEntry& e) {
     return true;
 }
 
-bool SceneLoader::swapPending() const {
-    return m_impl->pending->scene != nullptr;
-}
+bool SceneLoader::swapPending() const { return m_impl->pending->scene != nullptr; }
 
 std::shared_ptr<LoadOperation> SceneLoader::loadInBackground(int buildIndex) {
     return shielded(m_engine.log(), std::shared_ptr<LoadOperation>(), [&] {
@@ -468,8 +446,7 @@ Object* SceneLoader::instantiate(std::string_view resourcePath, Object* parent) 
 
 bool SceneLoader::resourceExists(std::string_view resourcePath) const {
     try {
-        if (m_impl->templates.count(resourcePath))
-            return true;
+        if (m_impl->templates.count(resourcePath)) return true;
         std::string error = ContentPath::refuse(resourcePath);
         return error.empty() &&
                m_impl->content.resolve(Impl::resourceFile(resourcePath), error).has_value();

@@ -40,13 +40,11 @@ public:
     void addRoot(std::string name, Object* root) { m_roots.emplace_back(std::move(name), root); }
 
     Object* findObject(std::string_view path) const override {
-        if (path.starts_with('/'))
-            path.remove_prefix(1);
+        if (path.starts_with('/')) path.remove_prefix(1);
         const size_t slash = path.find('/');
         const std::string_view first = path.substr(0, slash);
         for (const auto& [name, root] : m_roots) {
-            if (name != first || root->dying())
-                continue;
+            if (name != first || root->dying()) continue;
             return slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
         }
         return nullptr;
@@ -99,13 +97,11 @@ public:
             return result;
         }
         for (auto& [object, active] : m_held) {
-            if (Object* o = object.get())
-                o->setActive(active);
+            if (Object* o = object.get()) o->setActive(active);
         }
         result.roots = m_roots;
         for (auto& [object, keep] : m_keep) {
-            if (keep)
-                result.keep.push_back(object->handle());
+            if (keep) result.keep.push_back(object->handle());
         }
         return result;
     }
@@ -126,8 +122,7 @@ public:
         // The log line names this template already; places inside it need no second mention.
         const File file{"", &scope, 1};
         const Json& objects = objectsOf(*fetch(path, file, "", ""), file, "", "");
-        if (objects.empty())
-            refuse(file, "", "", "the template has no objects");
+        if (objects.empty()) refuse(file, "", "", "the template has no objects");
         m_including.push_back(includeKey(path));
         const std::string parentPath = m_parent ? m_parent->path() : std::string();
         for (size_t i = 0; i < objects.size(); ++i) {
@@ -149,10 +144,8 @@ private:
     [[noreturn]] static void refuse(const File& file, const std::string& where,
                                     const std::string& detail, const std::string& reason) {
         std::string place = where;
-        if (!file.templatePath.empty())
-            place += " (template '" + file.templatePath + "')";
-        if (!detail.empty())
-            place += (place.empty() ? "" : ", ") + detail;
+        if (!file.templatePath.empty()) place += " (template '" + file.templatePath + "')";
+        if (!detail.empty()) place += (place.empty() ? "" : ", ") + detail;
         throw Refused{place.empty() ? reason : place + ": " + reason};
     }
 
@@ -180,12 +173,10 @@ private:
     const Json& objectsOf(const Json& document, const File& file, const std::string& where,
                           const std::string& detail) {
         static const Json kNone = Json::array();
-        if (!document.is_object())
-            refuse(file, where, detail, "expected a JSON object at the top");
+        if (!document.is_object()) refuse(file, where, detail, "expected a JSON object at the top");
         checkKeys(document, kDocumentKeys, file, where, detail);
         const Json* objects = member(document, "objects");
-        if (!objects)
-            return kNone;
+        if (!objects) return kNone;
         if (!objects->is_array()) {
             refuse(file, where, detail.empty() ? "objects" : detail + ", objects",
                    "expected a list");
@@ -205,18 +196,15 @@ private:
         }
         std::string error = "no templates can be read here";
         std::shared_ptr<const Json> document = m_templates ? m_templates(path, error) : nullptr;
-        if (!document)
-            refuse(file, where, detail, error);
+        if (!document) refuse(file, where, detail, error);
         m_documents.push_back(document);
         return document;
     }
 
     std::string nameOf(const Json& name, const File& file, const std::string& where) {
-        if (!name.is_string())
-            refuse(file, where, "name", "expected text");
+        if (!name.is_string()) refuse(file, where, "name", "expected text");
         std::string text = name.get<std::string>();
-        if (text.empty())
-            refuse(file, where, "name", "an object name cannot be empty");
+        if (text.empty()) refuse(file, where, "name", "an object name cannot be empty");
         if (text.find('/') != std::string::npos) {
             refuse(file, where, "name", "an object name cannot contain '/'");
         }
@@ -234,8 +222,7 @@ private:
                 file, unnamed, "",
                 "objects nest deeper than " + std::to_string(SceneReader::kMaxDepth) + " levels");
         }
-        if (!e.is_object())
-            refuse(file, unnamed, "", "expected an object entry (a JSON object)");
+        if (!e.is_object()) refuse(file, unnamed, "", "expected an object entry (a JSON object)");
         const Json* name = member(e, "name");
         const Json* placed = member(e, "template");
         std::string where = unnamed;
@@ -252,15 +239,12 @@ private:
             std::string inner;
             o = placeTemplate(*placed, parent, parentPath, where, file, outermost,
                               rename ? rename : (name ? &own : nullptr), inner);
-            if (!name)
-                own = inner;
+            if (!name) own = inner;
         } else {
-            if (!name)
-                refuse(file, where, "", "an object needs a \"name\"");
+            if (!name) refuse(file, where, "", "an object needs a \"name\"");
             o = create(rename ? *rename : own, parent, outermost);
         }
-        if (ownName)
-            *ownName = own;
+        if (ownName) *ownName = own;
         properties(e, *o, file);
         components(e, *o, file);
         children(e, *o, file);
@@ -283,8 +267,7 @@ private:
     Object* placeTemplate(const Json& placed, Object* parent, const std::string& parentPath,
                           const std::string& where, const File& file, bool outermost,
                           const std::string* rename, std::string& ownName) {
-        if (!placed.is_string())
-            refuse(file, where, "template", "expected a template path");
+        if (!placed.is_string()) refuse(file, where, "template", "expected a template path");
         const std::string path = placed.get<std::string>();
         const std::string detail = "template '" + path + "'";
         const Json& objects = objectsOf(*fetch(path, file, where, detail), file, where, detail);
@@ -304,23 +287,20 @@ private:
     }
 
     bool flag(const Json& value, const File& file, const Object& o, const char* key) {
-        if (!value.is_boolean())
-            refuse(file, o.path(), key, "expected true or false");
+        if (!value.is_boolean()) refuse(file, o.path(), key, "expected true or false");
         return value.get<bool>();
     }
 
     glm::vec3 vector(const Json& value, const File& file, const Object& o, const char* key) {
         glm::vec3 v{0.0f};
         std::string error = codecOf<glm::vec3>().load(&v, value, *file.scope);
-        if (!error.empty())
-            refuse(file, o.path(), key, error);
+        if (!error.empty()) refuse(file, o.path(), key, error);
         return v;
     }
 
     void properties(const Json& e, Object& o, const File& file) {
         if (const Json* tag = member(e, "tag")) {
-            if (!tag->is_string())
-                refuse(file, o.path(), "tag", "expected text");
+            if (!tag->is_string()) refuse(file, o.path(), "tag", "expected text");
             o.setTag(tag->get<std::string>());
         }
         if (const Json* active = member(e, "active")) {
@@ -338,8 +318,7 @@ private:
         if (const Json* r = member(e, "rotation")) {
             o.setLocalRotation(fromEulerDegrees(vector(*r, file, o, "rotation")));
         }
-        if (const Json* s = member(e, "scale"))
-            o.setLocalScale(vector(*s, file, o, "scale"));
+        if (const Json* s = member(e, "scale")) o.setLocalScale(vector(*s, file, o, "scale"));
         if (const Json* keep = member(e, "keepAcrossLoads")) {
             const bool on = flag(*keep, file, o, "keepAcrossLoads");
             if (on && o.parent()) {
@@ -358,11 +337,9 @@ private:
 
     void components(const Json& e, Object& o, const File& file) {
         const Json* list = member(e, "components");
-        if (!list)
-            return;
+        if (!list) return;
         const std::string path = o.path();
-        if (!list->is_array())
-            refuse(file, path, "components", "expected a list");
+        if (!list->is_array()) refuse(file, path, "components", "expected a list");
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& c = (*list)[i];
             std::string detail = "components[" + std::to_string(i) + "]";
@@ -370,16 +347,12 @@ private:
                 refuse(file, path, detail, "expected a component entry (a JSON object)");
             }
             const Json* type = member(c, "type");
-            if (type && type->is_string())
-                detail = type->get<std::string>();
+            if (type && type->is_string()) detail = type->get<std::string>();
             checkKeys(c, kComponentKeys, file, path, detail);
-            if (!type)
-                refuse(file, path, detail, "a component needs a \"type\"");
-            if (!type->is_string())
-                refuse(file, path, detail + ", type", "expected text");
+            if (!type) refuse(file, path, detail, "a component needs a \"type\"");
+            if (!type->is_string()) refuse(file, path, detail + ", type", "expected text");
             const ClassInfo* info = m_registry.find(detail);
-            if (!info)
-                refuse(file, path, "", "unknown component class '" + detail + "'");
+            if (!info) refuse(file, path, "", "unknown component class '" + detail + "'");
             bool enabled = true;
             if (const Json* on = member(c, "enabled")) {
                 if (!on->is_boolean())
@@ -404,19 +377,15 @@ private:
             } catch (const std::exception& ex) {
                 refuse(file, path, detail, std::string("could not be made: ") + ex.what());
             }
-            if (!enabled)
-                made->setEnabled(false);
-            if (fields && !fields->empty())
-                m_work.push_back({made, info, fields, file});
+            if (!enabled) made->setEnabled(false);
+            if (fields && !fields->empty()) m_work.push_back({made, info, fields, file});
         }
     }
 
     void children(const Json& e, Object& o, const File& file) {
         const Json* list = member(e, "children");
-        if (!list)
-            return;
-        if (!list->is_array())
-            refuse(file, o.path(), "children", "expected a list");
+        if (!list) return;
+        if (!list->is_array()) refuse(file, o.path(), "children", "expected a list");
         const File inner{file.templatePath, file.scope, file.depth + 1};
         const std::string path = o.path();
         for (size_t i = 0; i < list->size(); ++i) {
@@ -432,8 +401,7 @@ private:
             for (auto it = w.fields->begin(); it != w.fields->end(); ++it) {
                 const FieldInfo* f = w.info->field(it.key());
                 std::string error = f->codec->load(f->locate(self), it.value(), *w.file.scope);
-                if (!error.empty())
-                    refuse(w.file, where, w.info->name + "." + it.key(), error);
+                if (!error.empty()) refuse(w.file, where, w.info->name + "." + it.key(), error);
             }
         }
     }
@@ -481,15 +449,13 @@ bool SceneReader::readFile(const fs::path& file, std::string& text, std::string&
 std::optional<Json> SceneReader::parse(std::string_view text, std::string& error) {
     bool tooDeep = false;
     const Json::parser_callback_t depthGuard = [&](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxJsonDepth)
-            return true;
+        if (depth <= kMaxJsonDepth) return true;
         tooDeep = true;
         return false;
     };
     try {
         Json document = Json::parse(text.begin(), text.end(), depthGuard);
-        if (!tooDeep)
-            return document;
+        if (!tooDeep) return document;
         error = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     } catch (const Json::parse_error& e) {
         // The library's message carries the line and column; keep it from there on.

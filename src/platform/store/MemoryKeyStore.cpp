@@ -16,21 +16,15 @@ float MemoryKeyStore::readFloat(const std::string& key) const {
     return stored ? *stored : 0.0f;
 }
 
-void MemoryKeyStore::writeInt(const std::string& key, int value) {
-    write(key, value);
-}
+void MemoryKeyStore::writeInt(const std::string& key, int value) { write(key, value); }
 
-void MemoryKeyStore::writeFloat(const std::string& key, float value) {
-    write(key, value);
-}
+void MemoryKeyStore::writeFloat(const std::string& key, float value) { write(key, value); }
 
 void MemoryKeyStore::writeText(const std::string& key, const std::string& value) {
     write(key, value);
 }
 
-bool MemoryKeyStore::has(const std::string& key) const {
-    return find(key) != nullptr;
-}
+bool MemoryKeyStore::has(const std::string& key) const { return find(key) != nullptr; }
 
 std::optional<KeyStore::Entry> MemoryKeyStore::describe(const std::string& key) const {
     const Value* value = find(key);

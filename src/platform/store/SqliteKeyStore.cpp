@@ -30,9 +30,7 @@ constexpr const char* kCreateTable =
 
 constexpr const char* kLostForSession = "; this session's progress will not be saved.";
 
-std::string quoted(const fs::path& path) {
-    return '"' + path.string() + '"';
-}
+std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
 
 fs::path withSuffix(const fs::path& path, const char* suffix) {
     return fs::path(path.string() + suffix);
@@ -231,9 +229,7 @@ struct SqliteKeyStore::Attempt {
     bool inUse = false;  // another program holds it: leave it where it is
 };
 
-void SqliteKeyStore::CloseDatabase::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
+void SqliteKeyStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 void SqliteKeyStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
@@ -355,9 +351,7 @@ int SqliteKeyStore::readInt(const std::string& key, int fallback) const {
     return m_values.readInt(key, fallback);
 }
 
-float SqliteKeyStore::readFloat(const std::string& key) const {
-    return m_values.readFloat(key);
-}
+float SqliteKeyStore::readFloat(const std::string& key) const { return m_values.readFloat(key); }
 
 void SqliteKeyStore::writeInt(const std::string& key, int value) {
     m_values.writeInt(key, value);
@@ -374,9 +368,7 @@ void SqliteKeyStore::writeText(const std::string& key, const std::string& value)
     save(key);
 }
 
-bool SqliteKeyStore::has(const std::string& key) const {
-    return m_values.has(key);
-}
+bool SqliteKeyStore::has(const std::string& key) const { return m_values.has(key); }
 
 void SqliteKeyStore::flush() {
     saveUnsaved();
@@ -392,9 +384,7 @@ std::optional<KeyStore::Entry> SqliteKeyStore::describe(const std::string& key) 
     return m_values.describe(key);
 }
 
-std::vector<std::string> SqliteKeyStore::keys() const {
-    return m_values.keys();
-}
+std::vector<std::string> SqliteKeyStore::keys() const { return m_values.keys(); }
 
 void SqliteKeyStore::save(const std::string& key) {
     if (store(key)) {

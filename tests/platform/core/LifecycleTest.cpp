@@ -62,9 +62,8 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivationAndGetsNoFrames) {
     late->object().setActive(false);
     engine.runFrame(0.1);
     late->object().setActive(true);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"late.create", "late.enabled", "late.first", "late.frame",
-                                        "late.disabled", "late.enabled"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.create", "late.enabled", "late.first",
+                                                 "late.frame", "late.disabled", "late.enabled"}));
 }
 
 TEST_F(LifecycleTest, ParentDeactivationReachesChildren) {

@@ -103,7 +103,8 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
     };
     for (const auto& c : cases) {
         std::string err = set(c.field, Json::parse(c.json));
-        EXPECT_NE(err.find(c.reason), std::string::npos) << c.field << " = " << c.json << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos)
+            << c.field << " = " << c.json << ": " << err;
     }
     EXPECT_EQ(route->lives, 3) << "a refused value leaves the field as it was";
 }

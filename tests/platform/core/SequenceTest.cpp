@@ -62,7 +62,8 @@ protected:
         engine.runFrame(0);
     }
     void run(double seconds, double frame = 0.1) {
-        for (double t = 0; t < seconds - 1e-9; t += frame) engine.runFrame(frame);
+        for (double t = 0; t < seconds - 1e-9; t += frame)
+            engine.runFrame(frame);
     }
 
     Engine engine;
@@ -71,7 +72,8 @@ protected:
 
 TEST_F(SequenceTest, GameWaitsRunOnGameTime) {
     stepper->start(stepper->gameWaits());
-    EXPECT_EQ(stepper->steps, std::vector<std::string>{"start"}) << "runs at once to its first wait";
+    EXPECT_EQ(stepper->steps, std::vector<std::string>{"start"})
+        << "runs at once to its first wait";
     run(0.9);
     EXPECT_EQ(stepper->steps.size(), 1u);
     run(0.1);

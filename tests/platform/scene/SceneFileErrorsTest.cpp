@@ -18,9 +18,7 @@ struct BadScene {
     const char* message;  // how the one error line starts
 };
 
-std::ostream& operator<<(std::ostream& out, const BadScene& c) {
-    return out << c.scene;
-}
+std::ostream& operator<<(std::ostream& out, const BadScene& c) { return out << c.scene; }
 
 const BadScene kBadScenes[] = {
     {"syntax",
@@ -112,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadSceneFile, ::testing::ValuesIn(kBadScenes)
                          [](const auto& param) {
                              std::string name = param.param.scene;
                              for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }
                              return name;
                          });

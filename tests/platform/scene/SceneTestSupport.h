@@ -105,8 +105,7 @@ inline void addTestClasses(Registry& registry) {
 inline std::vector<std::string> linesAt(const Log& log, LogLevel level) {
     std::vector<std::string> out;
     for (const auto& line : log.lines()) {
-        if (line.level == level)
-            out.push_back(line.text);
+        if (line.level == level) out.push_back(line.text);
     }
     return out;
 }

@@ -10,9 +10,7 @@
 namespace bl::test {
 namespace {
 
-int valueFor(int round, int32_t index) {
-    return round * 1'000'000 + index;
-}
+int valueFor(int round, int32_t index) { return round * 1'000'000 + index; }
 
 // The child: writes k0, k1, ... and reports each index once its write has returned, until it
 // is killed.
