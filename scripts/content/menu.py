@@ -5,7 +5,7 @@ import os
 
 import city
 from town import comp, mesh, obj
-from ui import ACCENT, button, call, image, loading_panel, panel, rect, slider, text
+from ui import ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text
 
 M = "/Menu"
 MENU = f"{M}#Main_Menu"
@@ -110,7 +110,10 @@ def scene():
     camera = obj("Showroom Camera", position=[0, 4.5, -20], rotation=[8, 0, 0],
                  components=[comp("Camera", fieldOfView=50)])
     light = obj("Sun", rotation=[50, 30, 0], components=[comp("Light", intensity=1.1)])
-    return {"objects": [camera, light, obj("Menu", components=[
+    # Created with the first menu and kept for the whole run, so every later city completion
+    # reaches it; the copy in a reloaded menu removes itself.
+    achievements = obj("Achievement Manager", components=[comp("AchievementManager")])
+    return {"objects": [achievements, camera, light, obj("Menu", components=[
         comp("Canvas"),
         comp("AudioSource", clip="menu", loop=True, playOnAwake=True),
         comp("Main_Menu",
@@ -194,12 +197,7 @@ def scene():
         level_screen("Off-Road Levels", "LevelManagerOffRoad", 15, OFFROAD_INDEX,
                      [show(f"{M}/Off-Road Levels", False), show(f"{M}/Mode")],
                      "SkipLevelOffRoad"),
-        panel("Achievements", children=[
-            text("Title", rect(560, 110, 800, 100), "Achievements", size=64),
-            text("Soon", rect(460, 460, 1000, 80), "Your milestones will be shown here.",
-                 size=40),
-            button("Back", rect(180, 900, 300, 110), "Back", [op("CloseAchivePanel")]),
-        ]),
+        achievements_panel(f"{M}/Achievements", op("CloseAchivePanel")),
         obj("Top Bar", children=[
             image("Coin", rect(1480, 30, 60, 60), ACCENT),
             text("Coins", rect(1550, 30, 220, 60), "0", size=44),
@@ -244,3 +242,34 @@ def control_button(name, r, label, operation, chosen):
         text("Label", r, label, size=32),
         image("Chosen", rect(x, y + h - 12, w, 12), "#FFFFFF", active=chosen),
     ])
+
+
+# The five milestones: what each asks for and what it pays.
+MILESTONES = [("First route", "Complete 1 city level", 250),
+              ("Regular driver", "Complete 3 city levels", 500),
+              ("Known face", "Complete 5 city levels", 1000),
+              ("Timetable keeper", "Complete 7 city levels", 1250),
+              ("Master of the city", "Complete 9 city levels", 1500)]
+
+
+def achievements_panel(path, back):
+    rows = []
+    for k, (title, goal, coins) in enumerate(MILESTONES):
+        y = 230 + k * 130
+        rows.append(obj(f"Row {k + 1}", children=[
+            image("Back", rect(360, y, 1200, 110), "#1E2C3DCC"),
+            text("Title", rect(390, y + 8, 700, 50), title, size=40),
+            text("Goal", rect(390, y + 58, 700, 40), goal, size=28),
+            button("Claim", rect(1260, y + 15, 270, 80), f"Claim {coins}", []),
+        ]))
+    fields = {("claim" if k == 0 else f"claim{k + 1}"): f"{path}/Row {k + 1}/Claim#Button"
+              for k in range(len(MILESTONES))}
+    return obj("Achievements", active=False, components=[
+        comp("Image", rect=rect(0, 0, 1920, 1080), color=PANEL),
+        comp("Achievement", **fields),
+    ], children=[
+        text("Title", rect(560, 110, 800, 100), "Achievements", size=64),
+        *rows,
+        button("Back", rect(180, 900, 300, 110), "Back", [back]),
+    ])
+

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     }
     try {
         if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
-        bool windowOnly = o.windowed || o.screenshot || o.reportFrames || o.autodrive;
+        bool windowOnly =
+            o.windowed || o.screenshot || o.reportFrames || o.autodrive || !o.keys.empty();
         // With no display to open a window on, the game plays its console demo instead.
         if (!windowOnly && !busline::DesktopApp::displayAvailable()) {
             std::cerr << "busline: no display (DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER): "

@@ -2,15 +2,23 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Reflection.h"
 
 namespace busline {
 
-// Keeps the completion milestones. Absent, a city completion only counts itself.
+// Keeps the city completion count and raises the milestone flags. One lives for the whole run,
+// from its first creation; copies in scenes loaded later remove themselves.
 class AchievementManager : public bl::Component {
 public:
     static bl::Handle<AchievementManager> Instance;
 
-    virtual void OnLevelComplete(int newLevelsCompleted) = 0;
+    void OnLevelComplete(int newLevelsCompleted);
+
+    void onCreate() override;
+
+    static void describe(bl::Table<AchievementManager>& t) {
+        t.operation("OnLevelComplete", &AchievementManager::OnLevelComplete);
+    }
 };
 
 }  // namespace busline

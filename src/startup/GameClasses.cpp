@@ -7,6 +7,8 @@
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -45,6 +47,8 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<SpeedMeter>("SpeedMeter");
     registry.add<TypewriterEffect>("TypewriterEffect");
     registry.add<Main_Menu>("Main_Menu");
+    registry.add<AchievementManager>("AchievementManager");
+    registry.add<Achievement>("Achievement");
     registry.add<LevelManager>("LevelManager");
     registry.add<LevelManagerParking>("LevelManagerParking");
     registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");

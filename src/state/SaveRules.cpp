@@ -32,17 +32,13 @@ std::optional<SaveRules::ControlsStep> SaveRules::nextControls(int stored) {
     }
 }
 
-int SaveRules::recordCityCompletion(bl::KeyStore& store, bool withMilestones) {
-    const int n = store.readInt(Keys::LevelsCompleted, 0) + 1;
-    store.writeInt(Keys::LevelsCompleted, n);
-    if (!withMilestones) return n;
-    // Each milestone is only tested once the one before it holds.
+void SaveRules::recordCompletions(bl::KeyStore& store, int completions) {
+    store.writeInt(Keys::LevelsCompleted, completions);
     for (const auto& m : Keys::milestones) {
-        if (n < m.completionsNeeded) break;
+        if (completions < m.completionsNeeded) break;
         store.writeInt(m.key, 1);
     }
     store.flush();
-    return n;
 }
 
 }  // namespace busline

@@ -46,10 +46,9 @@ public:
     };
     static std::optional<ControlsStep> nextControls(int stored);
 
-    // Records one more city completion: "LevelsCompleted" and, when milestones are kept (the
-    // achievement manager is present), every milestone reached, then a flush. Returns the new
-    // completion count.
-    static int recordCityCompletion(bl::KeyStore& store, bool withMilestones);
+    // Stores the city completion count and raises every milestone it has reached, each only
+    // tested once the one before it holds; then makes the save durable.
+    static void recordCompletions(bl::KeyStore& store, int completions);
 };
 
 }  // namespace busline

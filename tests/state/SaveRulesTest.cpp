@@ -49,23 +49,20 @@ TEST(SaveRules, ControlsCycleWheelTiltTouchAndIgnoresOtherValues) {
     EXPECT_FALSE(SaveRules::nextControls(-1));
 }
 
-TEST(SaveRules, CityCompletionCountsAndSetsEveryMilestoneReached) {
-    bl::MemoryKeyStore store;
-    store.writeInt(Keys::LevelsCompleted, 8);
-    EXPECT_EQ(SaveRules::recordCityCompletion(store, true), 9);
-    for (const auto& m : Keys::milestones)
-        EXPECT_EQ(store.readInt(m.key, 0), 1) << m.key;
-
-    bl::MemoryKeyStore second;
-    second.writeInt(Keys::LevelsCompleted, 2);
-    SaveRules::recordCityCompletion(second, true);
-    EXPECT_EQ(second.readInt("ThreeLevelsCompleted", 0), 1);
-    EXPECT_FALSE(second.has("FiveLevelsCompleted"));
-
-    bl::MemoryKeyStore plain;
-    SaveRules::recordCityCompletion(plain, false);
-    EXPECT_EQ(plain.readInt(Keys::LevelsCompleted, 0), 1);
-    EXPECT_FALSE(plain.has("FirstLevelCompleted")) << "milestones need the achievement manager";
+TEST(SaveRules, CompletionsRaiseEveryMilestoneReachedAndOnlyThose) {
+    struct Case {
+        int completions;
+        int raised;  // how many milestones, from the first
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {8, 4}, {9, 5}, {40, 5}};
+    for (auto c : cases) {
+        bl::MemoryKeyStore store;
+        SaveRules::recordCompletions(store, c.completions);
+        EXPECT_EQ(store.readInt(Keys::LevelsCompleted, -1), c.completions);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(store.has(Keys::milestones[k].key), k < c.raised)
+                << c.completions << " completions, " << Keys::milestones[k].key;
+        }
+    }
 }
 
 TEST(SaveRules, CoinsAreReadModifyWriteOfTheStoredBalance) {

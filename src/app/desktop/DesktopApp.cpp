@@ -5,12 +5,14 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "app/desktop/AutoDriver.h"
 #include "app/desktop/FrameTimes.h"
@@ -32,6 +34,29 @@ using SteadyClock = std::chrono::steady_clock;
 
 double secondsSince(SteadyClock::time_point t) {
     return std::chrono::duration<double>(SteadyClock::now() - t).count();
+}
+
+// A key of --keys as if it were typed: "W" is pressed and let go, "+W" held, "-W" let go.
+// Empty for a key SDL does not know.
+std::vector<SDL_Event> keyEvents(const std::string& spec) {
+    bool hold = spec.starts_with('+'), letGo = spec.starts_with('-');
+    SDL_Keycode key = SDL_GetKeyFromName(spec.substr(hold || letGo ? 1 : 0).c_str());
+    if (key == SDLK_UNKNOWN) return {};
+    std::vector<SDL_Event> out;
+    SDL_Event e{};
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (!letGo) {
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        out.push_back(e);
+    }
+    if (!hold) {
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        out.push_back(e);
+    }
+    return out;
 }
 
 // SDL and its window, closed in the reverse order of opening however run() leaves.
@@ -123,31 +148,45 @@ int DesktopApp::run() {
     }
 
     FrameTimes frames;
+    size_t nextKey = 0;
+    std::stable_sort(m_options.keys.begin(), m_options.keys.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
+    auto handle = [&](const SDL_Event& event) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_QUIT) engine.quit();
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+            fullscreen = !fullscreen;
+            SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                engine.setApplicationPaused(false);
+        }
+        input.handle(event, painter);
+    };
     auto last = SteadyClock::now();
     int frameIndex = 0;
     while (!engine.quitRequested()) {
         auto frameStart = SteadyClock::now();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            ImGui_ImplSDL2_ProcessEvent(&event);
-            if (event.type == SDL_QUIT) engine.quit();
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
-                !event.key.repeat) {
-                fullscreen = !fullscreen;
-                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            }
-            if (event.type == SDL_WINDOWEVENT) {
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    engine.setApplicationPaused(false);
-            }
-            input.handle(event, painter);
-        }
+        while (SDL_PollEvent(&event))
+            handle(event);
         double real = secondsSince(last);
         last = SteadyClock::now();
         input.drive(painter, real);
         engine.runFrame(real);
         if (autodriver) autodriver->step();
+        // Scripted keys go in as soon as their time has come, before this frame is drawn.
+        for (; nextKey < m_options.keys.size() &&
+               m_options.keys[nextKey].at <= engine.clock().gameTime;
+             ++nextKey) {
+            std::vector<SDL_Event> typed = keyEvents(m_options.keys[nextKey].key);
+            if (typed.empty())
+                m_err << "busline: --keys: no key named '" << m_options.keys[nextKey].key << "'\n";
+            for (const SDL_Event& e : typed)
+                handle(e);
+        }
 
         int drawableWidth = 0, drawableHeight = 0;
         SDL_GL_GetDrawableSize(w.window, &drawableWidth, &drawableHeight);
@@ -163,7 +202,8 @@ int DesktopApp::run() {
         sound.update(engine);
 
         if (m_options.screenshot && engine.clock().gameTime >= m_options.screenshotAfter) {
-            std::string err = Screenshot::save(*m_options.screenshot, drawableWidth, drawableHeight);
+            std::string err =
+                Screenshot::save(*m_options.screenshot, drawableWidth, drawableHeight);
             if (!err.empty()) {
                 m_err << "busline: " << err << '\n';
                 return 1;

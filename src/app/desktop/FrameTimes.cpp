@@ -17,8 +17,8 @@ double FrameTimes::percentile(double fraction) const {
     if (m_seconds.empty()) return 0;
     std::vector<double> sorted = m_seconds;
     std::sort(sorted.begin(), sorted.end());
-    auto rank = static_cast<size_t>(std::ceil(std::clamp(fraction, 0.0, 1.0) *
-                                              static_cast<double>(sorted.size())));
+    auto rank = static_cast<size_t>(
+        std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size())));
     return sorted[rank == 0 ? 0 : rank - 1];
 }
 

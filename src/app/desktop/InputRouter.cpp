@@ -38,7 +38,8 @@ float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
 InputRouter::InputRouter(bl::Engine& engine) : m_engine(engine) {}
 
 InputRouter::~InputRouter() {
-    for (SDL_GameController* c : m_controllers) SDL_GameControllerClose(c);
+    for (SDL_GameController* c : m_controllers)
+        SDL_GameControllerClose(c);
 }
 
 bl::VehicleController* InputRouter::playerBus() {
@@ -136,8 +137,8 @@ void InputRouter::handle(const SDL_Event& event, UiPainter& painter) {
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(m_controllers, [&](SDL_GameController* c) {
-                bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) ==
-                            event.cdevice.which;
+                bool gone =
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == event.cdevice.which;
                 if (gone) SDL_GameControllerClose(c);
                 return gone;
             });

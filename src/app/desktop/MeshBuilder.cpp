@@ -16,11 +16,12 @@ MeshBuilder::Mesh MeshBuilder::build(std::string_view kind) {
     return {};
 }
 
-void MeshBuilder::quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
-                       glm::vec3 n) {
+void MeshBuilder::quad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
     auto base = static_cast<uint32_t>(m.vertices.size());
-    for (glm::vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (glm::vec3 p : {a, b, c, d})
+        m.vertices.push_back({p, n});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 MeshBuilder::Mesh MeshBuilder::box() {
@@ -55,9 +56,9 @@ void MeshBuilder::lathe(Mesh& m, const std::vector<glm::vec4>& profile, int slic
         float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(slices);
         float cs = std::cos(a), sn = std::sin(a);
         for (const glm::vec4& p : profile) {
-            m.vertices.push_back({{p.x * cs, p.y, p.x * sn},
-                                  glm::normalize(glm::vec3(p.z * cs, p.w, p.z * sn) +
-                                                 glm::vec3(0, 1e-6f, 0))});
+            m.vertices.push_back(
+                {{p.x * cs, p.y, p.x * sn},
+                 glm::normalize(glm::vec3(p.z * cs, p.w, p.z * sn) + glm::vec3(0, 1e-6f, 0))});
         }
     }
     auto rows = static_cast<uint32_t>(profile.size());
@@ -65,7 +66,8 @@ void MeshBuilder::lathe(Mesh& m, const std::vector<glm::vec4>& profile, int slic
         for (uint32_t j = 0; j + 1 < rows; ++j) {
             uint32_t a = base + i * rows + j, b = base + (i + 1) * rows + j;
             // Going round from +x towards +z while climbing: this order faces outwards.
-            for (uint32_t k : {a, a + 1, b, b, a + 1, b + 1}) m.indices.push_back(k);
+            for (uint32_t k : {a, a + 1, b, b, a + 1, b + 1})
+                m.indices.push_back(k);
         }
     }
 }
@@ -84,9 +86,11 @@ void disc(MeshBuilder::Mesh& m, float y, float r, bool up, int sides) {
     for (uint32_t i = 0; i < static_cast<uint32_t>(sides); ++i) {
         uint32_t a = centre + 1 + i, b = a + 1;
         if (up) {
-            for (uint32_t k : {centre, b, a}) m.indices.push_back(k);
+            for (uint32_t k : {centre, b, a})
+                m.indices.push_back(k);
         } else {
-            for (uint32_t k : {centre, a, b}) m.indices.push_back(k);
+            for (uint32_t k : {centre, a, b})
+                m.indices.push_back(k);
         }
     }
 }

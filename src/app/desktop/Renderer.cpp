@@ -30,6 +30,8 @@ constexpr const char* kKindNames[] = {"box", "plane", "cylinder", "sphere", "cap
 constexpr float kShadowHeight = 0.05f;
 // Shapes whose top is lower than this lie on the ground and throw no shadow.
 constexpr float kCasterHeight = 0.3f;
+// Farther off, shadows are too small to see and not worth their pixels.
+constexpr float kShadowReach = 120;
 
 const glm::vec3 kHorizon(0.78f, 0.86f, 0.93f);
 const glm::vec3 kZenith(0.30f, 0.52f, 0.85f);
@@ -240,7 +242,8 @@ void Renderer::collect(const bl::Object& object, Found& found) {
             if (!found.light) found.light = light;
         }
     }
-    for (const auto& child : object.children()) collect(*child, found);
+    for (const auto& child : object.children())
+        collect(*child, found);
 }
 
 Renderer::View Renderer::viewFrom(const Found& found) {
@@ -269,11 +272,11 @@ Renderer::View Renderer::viewFrom(const Found& found) {
             const bl::Object& bus = *found.playerBus;
             glm::vec3 heading = bus.forward();
             heading.y = 0;
-            heading = glm::dot(heading, heading) > 1e-8f ? glm::normalize(heading)
-                                                         : glm::vec3(0, 0, 1);
+            heading =
+                glm::dot(heading, heading) > 1e-8f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
             float pitch = glm::radians(follow->pitch);
-            view.eye = bus.position() - heading * follow->distance +
-                       glm::vec3(0, follow->height, 0);
+            view.eye =
+                bus.position() - heading * follow->distance + glm::vec3(0, follow->height, 0);
             view.forward = heading * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0);
             view.up = glm::vec3(0, 1, 0);
         }
@@ -290,7 +293,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     }
     Found found;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots()) collect(*root, found);
+        for (const auto& root : scene->roots())
+            collect(*root, found);
     }
     if (found.light) {
         const bl::Object& o = found.light->object();
@@ -316,11 +320,14 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
                   [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); });
         std::sort(shape.ground.begin(), shape.ground.end(),
                   [](const Instance& a, const Instance& b) { return a.top > b.top; });
+        std::erase_if(shape.casters, [&](const Instance& in) {
+            return distance(in) > kShadowReach * kShadowReach;
+        });
     }
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     // The world is left-handed, x right, y up, z forward, as its objects see it.
-    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect,
-                                                 view.near, view.far);
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect, view.near, view.far);
     glm::mat4 viewMatrix = glm::lookAtLH(view.eye, view.eye + view.forward, view.up);
     glm::mat4 viewProjection = projection * viewMatrix;
 

@@ -19,7 +19,9 @@ namespace {
 // The device is kept this far ahead of the frame, in seconds.
 constexpr double kAhead = 0.08;
 
-float tone(double t, double hz) { return static_cast<float>(std::sin(glm::two_pi<double>() * hz * t)); }
+float tone(double t, double hz) {
+    return static_cast<float>(std::sin(glm::two_pi<double>() * hz * t));
+}
 
 const bl::VehicleController* busAbove(const bl::Object& o) {
     for (const bl::Object* p = &o; p; p = p->parent()) {
@@ -72,7 +74,8 @@ std::vector<float> SoundPlayer::synthesize(const std::string& name) {
         length(0.8);
         for (size_t i = 0; i < s.size(); ++i) {
             double t = static_cast<double>(i) / kRate;
-            s[i] = (0.8f * white(noise) + 0.4f * tone(t, 55)) * static_cast<float>(std::exp(-t * 6));
+            s[i] =
+                (0.6f * white(noise) + 0.3f * tone(t, 55)) * static_cast<float>(std::exp(-t * 6));
         }
     } else if (name == "refuel") {
         length(1.5);
@@ -82,8 +85,10 @@ std::vector<float> SoundPlayer::synthesize(const std::string& name) {
         }
     } else if (name == "city-music" || name.ends_with("music")) {
         // Eight bars of a calm four-chord loop.
-        const double chords[4][3] = {
-            {261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}, {196.0, 246.9, 293.7}};
+        const double chords[4][3] = {{261.6, 329.6, 392.0},
+                                     {220.0, 261.6, 329.6},
+                                     {174.6, 220.0, 261.6},
+                                     {196.0, 246.9, 293.7}};
         length(16);
         for (size_t i = 0; i < s.size(); ++i) {
             double t = static_cast<double>(i) / kRate;
@@ -137,7 +142,8 @@ void SoundPlayer::visit(bl::Object& object, float listener, const bl::Object* pl
             if (bus && !bus->engineRunning) v.gain = 0;
         }
     }
-    for (const auto& child : object.children()) visit(*child, listener, playerBus);
+    for (const auto& child : object.children())
+        visit(*child, listener, playerBus);
 }
 
 void SoundPlayer::update(bl::Engine& engine) {
@@ -152,9 +158,11 @@ void SoundPlayer::update(bl::Engine& engine) {
     for (const auto& root : engine.activeScene().roots()) {
         if (!player) player = findPlayer(*root);
     }
-    for (auto& [slot, v] : m_voices) v.seen = false;
+    for (auto& [slot, v] : m_voices)
+        v.seen = false;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots()) visit(*root, listener, player);
+        for (const auto& root : scene->roots())
+            visit(*root, listener, player);
     }
     std::erase_if(m_voices, [](const auto& entry) { return !entry.second.seen; });
 

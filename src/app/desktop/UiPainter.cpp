@@ -69,11 +69,11 @@ void UiPainter::findCanvases(bl::Object& object, std::vector<Layer>& out) {
     if (!object.activeInHierarchy()) return;
     if (auto* canvas = object.get<bl::Canvas>(); canvas && canvas->activeAndEnabled())
         out.push_back({canvas->sortingOrder, &object});
-    for (const auto& child : object.children()) findCanvases(*child, out);
+    for (const auto& child : object.children())
+        findCanvases(*child, out);
 }
 
-void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool blocks,
-                       bool isRoot) {
+void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool blocks, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     // A canvas inside a canvas is a layer of its own.
     if (!isRoot && object.get<bl::Canvas>()) return;
@@ -94,7 +94,8 @@ void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool bl
     if (auto* field = object.get<bl::InputField>())
         add(Kind::InputField, field, field->rect, field->interactable);
     if (auto* text = object.get<bl::Text>()) add(Kind::Text, text, text->rect, true);
-    for (const auto& child : object.children()) gather(*child, alpha, takesInput, blocks, false);
+    for (const auto& child : object.children())
+        gather(*child, alpha, takesInput, blocks, false);
 }
 
 const UiPainter::Item* UiPainter::hit(glm::vec2 p) const {
@@ -122,12 +123,15 @@ void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize) {
     m_scale = {windowSize.x / kCanvasWidth, windowSize.y / kCanvasHeight};
     std::vector<Layer> layers;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots()) findCanvases(*root, layers);
+        for (const auto& root : scene->roots())
+            findCanvases(*root, layers);
     }
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Layer& a, const Layer& b) { return a.sortingOrder < b.sortingOrder; });
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
     m_items.clear();
-    for (const Layer& layer : layers) gather(*layer.canvas, 1, true, true, true);
+    for (const Layer& layer : layers)
+        gather(*layer.canvas, 1, true, true, true);
 
     handleMouse();
     updateFocus();
@@ -140,7 +144,8 @@ void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize) {
         if (item.widget == hovered) hoveredItem = &item;
     }
     m_typing = false;
-    for (const Item& item : m_items) draw(item, hoveredItem);
+    for (const Item& item : m_items)
+        draw(item, hoveredItem);
 }
 
 void UiPainter::handleMouse() {
@@ -155,8 +160,8 @@ void UiPainter::handleMouse() {
     if (io.MouseDown[0]) {
         m_heldAt = at;
         if (auto* slider = dynamic_cast<bl::Slider*>(m_pressed.get())) {
-            float t = std::clamp((at.x - slider->rect.x) / std::max(slider->rect.z, 1.0f), 0.0f,
-                                 1.0f);
+            float t =
+                std::clamp((at.x - slider->rect.x) / std::max(slider->rect.z, 1.0f), 0.0f, 1.0f);
             float v = slider->minValue + t * (slider->maxValue - slider->minValue);
             if (v != slider->value) slider->SetValue(v);
         }
@@ -171,6 +176,7 @@ void UiPainter::handleMouse() {
 }
 
 void UiPainter::updateFocus() {
+    std::vector<bl::Handle<bl::Button>> before = std::move(m_focusable);
     m_focusable.clear();
     size_t from = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -182,6 +188,14 @@ void UiPainter::updateFocus() {
         if (button && m_items[i].kind == Kind::Button && m_items[i].takesInput &&
             !callsPause(*button))
             m_focusable.push_back(button->handle<bl::Button>());
+    }
+    // A button that has just come up (the next prompt) takes the keyboard; otherwise the focus
+    // stays where it is while its button is still open to it.
+    for (const auto& b : m_focusable) {
+        if (std::find(before.begin(), before.end(), b) == before.end()) {
+            m_focused = b;
+            return;
+        }
     }
     bool still = std::find(m_focusable.begin(), m_focusable.end(), m_focused) != m_focusable.end();
     if (!still) m_focused = m_focusable.empty() ? nullptr : m_focusable.front();
@@ -259,9 +273,7 @@ void UiPainter::draw(const Item& item, const Item* hovered) {
             }
             break;
         }
-        case Kind::InputField:
-            drawField(item);
-            break;
+        case Kind::InputField: drawField(item); break;
     }
 }
 

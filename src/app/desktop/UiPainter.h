@@ -43,7 +43,8 @@ public:
     bool typing() const { return m_typing; }
 
     // The button the keyboard's Enter presses: one of the buttons that are open to the pointer
-    // and not hidden under a panel, the pause button aside (Escape has that). Tab moves on.
+    // and not hidden under a panel, the pause button aside (Escape has that); a button that
+    // has just appeared takes it. Tab moves on.
     bl::Handle<bl::Button> focused() const { return m_focused; }
     void moveFocus(int step);
     // Presses the focused button; empty when it was pressed, otherwise why not.

@@ -1,5 +1,6 @@
 #include "app/headless/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,7 +11,28 @@ namespace {
 bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
            flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
-           flag == "--after" || flag == "--report-frames";
+           flag == "--after" || flag == "--report-frames" || flag == "--keys";
+}
+
+std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t comma = std::min(text.find(',', from), text.size());
+        std::string item = text.substr(from, comma - from);
+        size_t colon = item.find(':');
+        Options::KeyPress press;
+        const char* end = item.data() + (colon == std::string::npos ? 0 : colon);
+        auto [ptr, ec] = std::from_chars(item.data(), end, press.at);
+        if (colon == std::string::npos || colon + 1 == item.size() || ec != std::errc() ||
+            ptr != end || !std::isfinite(press.at) || press.at < 0) {
+            return "--keys takes game seconds and key names, as in 1:Return,8.5:Escape, not '" +
+                   item + "'";
+        }
+        press.key = item.substr(colon + 1);
+        out.push_back(press);
+        from = comma + 1;
+    }
+    return {};
 }
 
 std::string readWindowSize(const std::string& text, Options::WindowSize& out) {
@@ -150,6 +172,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 return out;
             }
             sawAfter = true;
+        } else if (flag == "--keys") {
+            if (std::string err = readKeys(*value, o.keys); !err.empty()) {
+                out.error = err;
+                return out;
+            }
         } else if (flag == "--report-frames") {
             if (std::string err = readFrameCount(*value, o.reportFrames); !err.empty()) {
                 out.error = err;
@@ -167,10 +194,10 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     if (o.autoplay && o.script)
         out.error = "--autoplay and --script do not go together";
     if (sawAfter && !o.screenshot) out.error = "--after needs --screenshot";
-    if (o.headless && (o.windowed || o.screenshot || o.reportFrames || o.autodrive))
-        out.error =
-            "--windowed, --screenshot, --report-frames and --autodrive need the window, "
-            "not --headless";
+    if (o.headless &&
+        (o.windowed || o.screenshot || o.reportFrames || o.autodrive || !o.keys.empty()))
+        out.error = "--windowed, --screenshot, --report-frames, --autodrive and --keys need the "
+                    "window, not --headless";
     if (o.screenshot && o.reportFrames)
         out.error = "--screenshot and --report-frames do not go together";
     return out;
@@ -180,7 +207,7 @@ std::string CommandLine::usage() {
     return "usage: busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE]\n"
            "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
            "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
-           "               [--autodrive]\n"
+           "               [--autodrive] [--keys S:KEY,...]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -196,6 +223,9 @@ std::string CommandLine::usage() {
            "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"
            "  --autodrive       skip the opening, start the engine and drive the route on the\n"
            "                    autopilot (for screenshots and checks)\n"
+           "  --keys S:KEY,...  press these keys (SDL names: Return, Escape, W) at these game\n"
+           "                    seconds, as in --keys 1:Return,8.5:Escape; +KEY holds it\n"
+           "                    down, -KEY lets it go\n"
            "\n"
            "Without --headless, busline opens its window; with no display to open it on (no\n"
            "DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn)\n"

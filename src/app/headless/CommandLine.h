@@ -28,7 +28,8 @@ struct Options {
     std::filesystem::path content = BUSLINE_CONTENT_DIR;
     // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
     // some game seconds (--screenshot FILE --after S), a frame-time report over N frames
-    // (--report-frames N), and the level driven on the autopilot (--autodrive).
+    // (--report-frames N), the level driven on the autopilot (--autodrive), and keys pressed at
+    // game times (--keys "1:Return,8.5:Escape", SDL's key names).
     struct WindowSize {
         int width = 0;
         int height = 0;
@@ -38,12 +39,18 @@ struct Options {
     double screenshotAfter = 0;
     int reportFrames = 0;
     bool autodrive = false;
+    struct KeyPress {
+        double at = 0;
+        std::string key;
+    };
+    std::vector<KeyPress> keys;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
+//           [--keys S:KEY,...]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/UiPainter.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "support/CityLevel.h"
+
+namespace busline {
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+// The city level's own pause and resume buttons, bound as the scene binds them.
+class InputRouterTest : public ::testing::Test {
+protected:
+    InputRouterTest() {
+        ImGui::CreateContext();
+        painter = std::make_unique<UiPainter>();
+        pauseButton = bound("Pause Button", level.hud, "Pause");
+        resumeButton = bound("Resume Button", level.ui->pauseGame.get(), "Resume");
+        level.start();
+    }
+    ~InputRouterTest() override {
+        painter.reset();
+        ImGui::DestroyContext();
+    }
+    bl::Button* bound(const std::string& name, bl::Object* parent, const char* operation) {
+        bl::Object* o = level.s->create(name, parent);
+        auto* b = bl::Registry::attach<bl::Button>(*o);
+        bl::ClickBinding binding;
+        binding.target = level.ui->handle<UiManager>();
+        binding.operation = operation;
+        b->onClick.push_back(binding);
+        return b;
+    }
+    void key(SDL_Keycode k) {
+        router.handle(keyEvent(k, true), *painter);
+        router.handle(keyEvent(k, false), *painter);
+    }
+
+    testing::CityLevel level;
+    InputRouter router{level.engine};
+    std::unique_ptr<UiPainter> painter;
+    bl::Button* pauseButton = nullptr;
+    bl::Button* resumeButton = nullptr;
+};
+
+TEST_F(InputRouterTest, EscapePressesThePauseButtonThenTheResumeButton) {
+    EXPECT_EQ(router.flowButton("Pause"), pauseButton);
+    EXPECT_EQ(router.flowButton("Resume"), nullptr) << "the pause panel is closed";
+
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(level.active(level.ui->pauseGame));
+    EXPECT_EQ(level.engine.timeScale(), 0);
+
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(level.active(level.ui->pauseGame));
+    EXPECT_EQ(level.engine.timeScale(), 1);
+}
+
+TEST_F(InputRouterTest, KeysReachTheGamesInputByName) {
+    router.handle(keyEvent(SDLK_SPACE, true), *painter);
+    bl::Input& input = bl::Input::of(level.engine);
+    EXPECT_TRUE(input.keyPressedThisFrame("Space"));
+    EXPECT_TRUE(input.anyPressThisFrame());
+    level.engine.runFrame(0.1);
+    EXPECT_TRUE(input.keyHeld("Space"));
+    EXPECT_FALSE(input.anyPressThisFrame()) << "a press is news for one frame";
+    router.handle(keyEvent(SDLK_SPACE, false), *painter);
+    EXPECT_FALSE(input.anyHeld());
+}
+
+TEST_F(InputRouterTest, ThePlayersBusIsTheActiveOneTaggedPlayer) {
+    bl::VehicleController* bus = router.playerBus();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_TRUE(bus->object().activeInHierarchy());
+    EXPECT_TRUE(bus->object().compareTag("Player"));
+    bus->object().setActive(false);
+    EXPECT_NE(router.playerBus(), bus);
+}
+
+}  // namespace
+}  // namespace busline

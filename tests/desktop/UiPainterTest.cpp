@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <memory>
+
+#include "app/desktop/UiPainter.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+
+namespace busline {
+namespace {
+
+// A window of half the canvas's size, so every canvas point is at half its value on screen.
+constexpr float kWidth = 960, kHeight = 540;
+
+// A canvas of buttons under a Dear ImGui context without a renderer: frames are made and
+// thrown away, and the mouse is set by hand.
+class UiPainterTest : public ::testing::Test {
+protected:
+    UiPainterTest() {
+        ImGui::CreateContext();
+        painter = std::make_unique<UiPainter>();
+        ImGui::GetIO().Fonts->Build();
+        auto owned = std::make_unique<bl::Scene>(engine, "UI", 0);
+        scene = owned.get();
+        canvas = scene->create("Canvas");
+        canvas->add<bl::Canvas>();
+        pending = std::move(owned);
+    }
+    ~UiPainterTest() override {
+        painter.reset();
+        ImGui::DestroyContext();
+    }
+
+    void start() {
+        engine.setActiveScene(std::move(pending));
+        engine.runFrame(0);
+    }
+    bl::Button* button(const std::string& name, glm::vec4 rect, int& clicks,
+                       bl::Object* parent = nullptr) {
+        bl::Object* o = scene->create(name, parent ? parent : canvas);
+        o->add<bl::Image>()->rect = rect;
+        auto* b = o->add<bl::Button>();
+        b->rect = rect;
+        b->addListener([&clicks] { ++clicks; });
+        return b;
+    }
+    // One frame with the mouse at a canvas point, held or not.
+    void frame(glm::vec2 canvasPoint, bool down) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+        io.DeltaTime = 1.0f / 60;
+        io.MousePos = ImVec2(canvasPoint.x * kWidth / UiPainter::kCanvasWidth,
+                             canvasPoint.y * kHeight / UiPainter::kCanvasHeight);
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        painter->paint(engine, {kWidth, kHeight});
+        ImGui::Render();
+    }
+    void tap(glm::vec2 at) {
+        frame(at, false);
+        frame(at, true);
+        frame(at, false);
+    }
+
+    bl::Engine engine;
+    std::unique_ptr<UiPainter> painter;
+    std::unique_ptr<bl::Scene> pending;
+    bl::Scene* scene = nullptr;
+    bl::Object* canvas = nullptr;
+};
+
+TEST_F(UiPainterTest, ATapClicksTheTopmostButtonUnderIt) {
+    int below = 0, above = 0, label = 0;
+    button("Below", {100, 100, 400, 200}, below);
+    button("Above", {300, 100, 400, 200}, above);
+    // A button's label (a child without a picture) lets the tap through to its button.
+    bl::Button* parent = button("Parent", {1000, 600, 300, 100}, label);
+    scene->create("Label", &parent->object());
+    start();
+
+    tap({200, 150});
+    tap({400, 150});  // where both are, the later one is on top
+    tap({1100, 650});
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(label, 1);
+}
+
+TEST_F(UiPainterTest, PanelsGroupsAndCanvasOrderDecideWhoTakesTheTap) {
+    int covered = 0, onPanel = 0, inDeadGroup = 0, onTopCanvas = 0;
+    button("Covered", {100, 100, 300, 100}, covered);
+    // A full-screen panel drawn later covers the button; its own button takes taps.
+    bl::Object* panel = scene->create("Panel", canvas);
+    panel->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    button("On Panel", {800, 500, 300, 100}, onPanel, panel);
+    bl::Object* group = scene->create("Group", panel);
+    group->add<bl::CanvasGroup>()->interactable = false;
+    button("In Dead Group", {800, 700, 300, 100}, inDeadGroup, group);
+    // A canvas of a higher sorting order, made earlier, is still drawn above.
+    bl::Object* top = scene->create("Top Canvas");
+    top->add<bl::Canvas>()->sortingOrder = 5;
+    button("On Top Canvas", {800, 500, 300, 100}, onTopCanvas, top);
+    start();
+
+    tap({200, 150});
+    tap({900, 750});
+    tap({900, 550});
+    EXPECT_EQ(covered, 0) << "under the panel";
+    EXPECT_EQ(inDeadGroup, 0) << "its group takes no input";
+    EXPECT_EQ(onTopCanvas, 1);
+    EXPECT_EQ(onPanel, 0) << "under the higher canvas";
+}
+
+TEST_F(UiPainterTest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
+    int a = 0, b = 0;
+    button("A", {100, 100, 300, 100}, a);
+    button("B", {600, 100, 300, 100}, b)->interactable = false;
+    start();
+
+    frame({200, 150}, true);
+    frame({1500, 900}, false);  // dragged off before letting go
+    tap({700, 150});            // not interactable
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+}
+
+TEST_F(UiPainterTest, DraggingASliderMovesItsValueAcrossItsRange) {
+    bl::Object* o = scene->create("Volume", canvas);
+    auto* slider = o->add<bl::Slider>();
+    slider->rect = {400, 500, 1000, 40};
+    slider->minValue = 0;
+    slider->maxValue = 10;
+    start();
+
+    frame({400, 520}, true);
+    frame({650, 520}, true);
+    EXPECT_FLOAT_EQ(slider->value, 2.5f);
+    frame({1900, 520}, true);
+    EXPECT_FLOAT_EQ(slider->value, 10) << "held past its end";
+    frame({1900, 520}, false);
+}
+
+TEST_F(UiPainterTest, EnterPressesTheFocusedButtonOfTheTopPanelAndTabMovesOn) {
+    int pause = 0, behind = 0, resume = 0, restart = 0;
+    bl::Button* pauseButton = button("Pause", {1780, 20, 110, 110}, pause);
+    bl::ClickBinding binding;
+    binding.operation = "Pause";
+    pauseButton->onClick.push_back(binding);
+    button("Behind", {100, 100, 300, 100}, behind);
+    bl::Object* panel = scene->create("Paused", canvas);
+    panel->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    button("Resume", {760, 280, 400, 90}, resume, panel);
+    button("Restart", {760, 390, 400, 90}, restart, panel);
+    start();
+    frame({0, 0}, false);
+
+    EXPECT_EQ(painter->pressFocused(), "");
+    painter->moveFocus(1);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->pressFocused(), "");
+    painter->moveFocus(1);  // round to the first again
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->pressFocused(), "");
+    EXPECT_EQ(resume, 2);
+    EXPECT_EQ(restart, 1);
+    EXPECT_EQ(behind + pause, 0) << "hidden by the panel, or Escape's to press";
+
+    panel->setActive(false);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Behind")->get<bl::Button>());
+
+    // The panel's buttons come up again: the first of them takes the keyboard.
+    panel->setActive(true);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Paused/Resume")->get<bl::Button>());
+}
+
+}  // namespace
+}  // namespace busline

@@ -1,0 +1,51 @@
+// Checks that a screenshot of the game shows something: enough distinct colours for a town,
+// and a HUD band at the top of the picture that is not one flat colour.
+//   screenshot_check FILE.png
+#include <stb_image.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr int kFewestColours = 24;
+
+// Colours rounded to 5 bits a channel, so that shading noise does not count.
+int colour(const unsigned char* p) { return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot_check FILE.png\n");
+        return 2;
+    }
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(argv[1], &w, &h, &channels, 3),
+                                                           stbi_image_free);
+    if (!pixels) {
+        std::fprintf(stderr, "%s: cannot read the picture: %s\n", argv[1], stbi_failure_reason());
+        return 1;
+    }
+    std::set<int> all;
+    for (int i = 0; i < w * h; ++i)
+        all.insert(colour(pixels.get() + 3 * i));
+    // The top bar (timer and labels) spans the middle third of the top tenth.
+    std::set<int> hud;
+    for (int y = 0; y < h / 10; ++y) {
+        for (int x = w / 3; x < 2 * w / 3; ++x)
+            hud.insert(colour(pixels.get() + 3 * (y * w + x)));
+    }
+    std::printf("%s: %dx%d, %zu colours, %zu in the HUD band\n", argv[1], w, h, all.size(),
+                hud.size());
+    if (static_cast<int>(all.size()) < kFewestColours) {
+        std::fprintf(stderr, "the picture is nearly blank: %zu colours\n", all.size());
+        return 1;
+    }
+    if (hud.size() < 3) {
+        std::fprintf(stderr, "the HUD band is empty: %zu colours\n", hud.size());
+        return 1;
+    }
+    return 0;
+}
