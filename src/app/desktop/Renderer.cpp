@@ -17,8 +17,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/vehicle/FollowCamera.h"
-#include "platform/vehicle/VehicleController.h"
 
 namespace busline {
 
@@ -219,8 +217,6 @@ Renderer::~Renderer() {
 
 void Renderer::collect(const bl::Object& object, Found& found) {
     if (!object.activeInHierarchy()) return;
-    if (!found.playerBus && object.compareTag("Player") && object.get<bl::VehicleController>())
-        found.playerBus = &object;
     for (const auto& c : object.components()) {
         if (!c->activeAndEnabled()) continue;
         if (auto* mesh = dynamic_cast<const bl::MeshRenderer*>(c.get())) {
@@ -265,21 +261,6 @@ Renderer::View Renderer::viewFrom(const Found& found) {
         view.fieldOfView = found.camera->fieldOfView;
         view.near = found.camera->near;
         view.far = found.camera->far;
-        // A follow camera that nobody pointed at a bus is shown from behind the player's, as
-        // it would be placed there.
-        const auto* follow = o.get<bl::FollowCamera>();
-        if (follow && follow->activeAndEnabled() && !follow->target && found.playerBus) {
-            const bl::Object& bus = *found.playerBus;
-            glm::vec3 heading = bus.forward();
-            heading.y = 0;
-            heading =
-                glm::dot(heading, heading) > 1e-8f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
-            float pitch = glm::radians(follow->pitch);
-            view.eye =
-                bus.position() - heading * follow->distance + glm::vec3(0, follow->height, 0);
-            view.forward = heading * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0);
-            view.up = glm::vec3(0, 1, 0);
-        }
     }
     return view;
 }

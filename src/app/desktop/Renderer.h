@@ -48,7 +48,6 @@ private:
         const bl::CutScene* cutScene = nullptr;
         const bl::Camera* camera = nullptr;
         const bl::Light* light = nullptr;
-        const bl::Object* playerBus = nullptr;
     };
     enum Pass { kOpaque, kGround, kShadows, kClear };
     static constexpr int kKinds = 6;

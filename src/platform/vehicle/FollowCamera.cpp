@@ -4,13 +4,43 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace bl {
 
+namespace {
+
+Object* firstActiveTagged(Object& o, const std::string& tag) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.compareTag(tag)) return &o;
+    for (const auto& child : o.children()) {
+        if (Object* found = firstActiveTagged(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void FollowCamera::Snap() { m_placed = false; }
 
+Object* FollowCamera::followed() {
+    if (Object* t = target.get()) return t;
+    if (targetTag.empty()) return nullptr;
+    Object* found = m_found.get();
+    if (found && found->activeInHierarchy() && found->compareTag(targetTag)) return found;
+    found = nullptr;
+    for (const auto& root : engine().activeScene().roots()) {
+        if ((found = firstActiveTagged(*root, targetTag))) break;
+    }
+    // A new object to follow is joined at once rather than swept towards.
+    if (found != m_found.get()) m_placed = false;
+    m_found = found;
+    return found;
+}
+
 void FollowCamera::onLateFrame() {
-    Object* t = target.get();
+    Object* t = followed();
     if (!t) return;
     glm::vec3 heading = t->forward();
     heading.y = 0;

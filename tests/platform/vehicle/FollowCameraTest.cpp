@@ -39,5 +39,28 @@ TEST(FollowCameraTest, SettlesBehindAndAboveItsTargetLookingDownItsHeading) {
     EXPECT_GT(eye->forward().z, 0.9f);
 }
 
+TEST(FollowCameraTest, WithoutATargetFollowsTheActiveTaggedBus) {
+    Engine engine;
+    Object* parked = engine.activeScene().create("Parked bus");
+    parked->setTag("Player");
+    parked->setActive(false);
+    Object* chosen = engine.activeScene().create("Chosen bus");
+    chosen->setTag("Player");
+    chosen->setLocalPosition({50, 0, 0});
+    Object* eye = engine.activeScene().create("Camera");
+    auto* follow = eye->add<FollowCamera>();
+
+    engine.runFrame(kFrame);
+    EXPECT_LT(glm::distance(eye->position(), glm::vec3(50, follow->height, -follow->distance)),
+              1e-3f);
+
+    // The chosen bus goes away and the other one comes on: the camera joins it at once.
+    chosen->setActive(false);
+    parked->setActive(true);
+    engine.runFrame(kFrame);
+    EXPECT_LT(glm::distance(eye->position(), glm::vec3(0, follow->height, -follow->distance)),
+              1e-3f);
+}
+
 }  // namespace
 }  // namespace bl
