@@ -52,6 +52,11 @@ TEST(DesktopCommandLineTest, BadWindowFlagsSayWhatIsWrong) {
          "--keys takes game seconds and key names, as in 1:Return,8.5:Escape, not '2:'"},
         {{"--screenshot", "a.png", "--report-frames", "10"},
          "--screenshot and --report-frames do not go together"},
+        {{"--until-complete", "0"},
+         "--until-complete takes the game seconds the level may last, above 0 and at most "
+         "3600, not '0'"},
+        {{"--headless", "--until-complete", "200"},
+         "--until-complete needs the window, not --headless"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CommandLine::parse(c.args).error, c.error) << c.args.front();

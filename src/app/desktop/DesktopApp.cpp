@@ -22,6 +22,7 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
+#include "hud/UiManager.h"
 
 namespace busline {
 
@@ -57,6 +58,18 @@ std::vector<SDL_Event> keyEvents(const std::string& spec) {
         out.push_back(e);
     }
     return out;
+}
+
+// How the level stands, for --until-complete: its completion panel or its failure panel shows.
+enum class LevelOutcome { playing, complete, failed };
+
+LevelOutcome levelOutcome() {
+    UiManager* ui = UiManager::instance.get();
+    if (!ui) return LevelOutcome::playing;
+    auto shown = [](const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); };
+    if (shown(ui->completeGame)) return LevelOutcome::complete;
+    if (shown(ui->FailPanel)) return LevelOutcome::failed;
+    return LevelOutcome::playing;
 }
 
 // SDL and its window, closed in the reverse order of opening however run() leaves.
@@ -177,6 +190,24 @@ int DesktopApp::run() {
         input.drive(painter, real);
         engine.runFrame(real);
         if (autodriver) autodriver->step();
+        if (m_options.untilComplete) {
+            double now = engine.clock().gameTime;
+            LevelOutcome outcome = levelOutcome();
+            if (outcome == LevelOutcome::complete) {
+                m_out << "level complete at " << now << " s of game time\n";
+                return 0;
+            }
+            if (outcome == LevelOutcome::failed) {
+                m_err << "busline: --until-complete: the level failed at " << now
+                      << " s of game time\n";
+                return 1;
+            }
+            if (now > *m_options.untilComplete) {
+                m_err << "busline: --until-complete: no completion panel within "
+                      << *m_options.untilComplete << " s of game time\n";
+                return 1;
+            }
+        }
         // Scripted keys go in as soon as their time has come, before this frame is drawn.
         for (; nextKey < m_options.keys.size() &&
                m_options.keys[nextKey].at <= engine.clock().gameTime;

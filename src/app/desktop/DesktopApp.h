@@ -13,8 +13,8 @@ class DesktopApp {
 public:
     DesktopApp(Options options, std::ostream& out, std::ostream& err);
 
-    // Runs until the window closes (or the screenshot or frame report is done); the process's
-    // exit code.
+    // Runs until the window closes (or the screenshot or frame report is done, or the level
+    // --until-complete waits for ends); the process's exit code.
     int run();
 
     // Whether there is a display to open a window on (or SDL has been told which driver to use).

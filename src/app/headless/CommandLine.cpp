@@ -11,7 +11,8 @@ namespace {
 bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
            flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
-           flag == "--after" || flag == "--report-frames" || flag == "--keys";
+           flag == "--after" || flag == "--report-frames" || flag == "--keys" ||
+           flag == "--until-complete";
 }
 
 std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
@@ -57,6 +58,20 @@ std::string readAfter(const std::string& text, double& out) {
         return "--after takes the game seconds before the screenshot, from 0 to 3600, not '" +
                text + "'";
     }
+    return {};
+}
+
+std::string readUntilComplete(const std::string& text, std::optional<double>& out) {
+    const char* end = text.data() + text.size();
+    double seconds = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
+    if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds <= 0 ||
+        seconds > 3600) {
+        return "--until-complete takes the game seconds the level may last, above 0 and at "
+               "most 3600, not '" +
+               text + "'";
+    }
+    out = seconds;
     return {};
 }
 
@@ -177,6 +192,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 out.error = err;
                 return out;
             }
+        } else if (flag == "--until-complete") {
+            if (std::string err = readUntilComplete(*value, o.untilComplete); !err.empty()) {
+                out.error = err;
+                return out;
+            }
         } else if (flag == "--report-frames") {
             if (std::string err = readFrameCount(*value, o.reportFrames); !err.empty()) {
                 out.error = err;
@@ -187,17 +207,17 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             return out;
         }
     }
-    if (o.script && !o.headless && !o.help)
-        out.error = "--script needs --headless";
-    if (o.autoplay && !o.headless && !o.help)
-        out.error = "--autoplay needs --headless";
-    if (o.autoplay && o.script)
-        out.error = "--autoplay and --script do not go together";
+    if (o.script && !o.headless && !o.help) out.error = "--script needs --headless";
+    if (o.autoplay && !o.headless && !o.help) out.error = "--autoplay needs --headless";
+    if (o.autoplay && o.script) out.error = "--autoplay and --script do not go together";
     if (sawAfter && !o.screenshot) out.error = "--after needs --screenshot";
     if (o.headless &&
         (o.windowed || o.screenshot || o.reportFrames || o.autodrive || !o.keys.empty()))
-        out.error = "--windowed, --screenshot, --report-frames, --autodrive and --keys need the "
-                    "window, not --headless";
+        out.error =
+            "--windowed, --screenshot, --report-frames, --autodrive and --keys need the "
+            "window, not --headless";
+    if (o.headless && o.untilComplete)
+        out.error = "--until-complete needs the window, not --headless";
     if (o.screenshot && o.reportFrames)
         out.error = "--screenshot and --report-frames do not go together";
     return out;
@@ -207,7 +227,7 @@ std::string CommandLine::usage() {
     return "usage: busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE]\n"
            "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
            "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
-           "               [--autodrive] [--keys S:KEY,...]\n"
+           "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -226,12 +246,14 @@ std::string CommandLine::usage() {
            "  --keys S:KEY,...  press these keys (SDL names: Return, Escape, W) at these game\n"
            "                    seconds, as in --keys 1:Return,8.5:Escape; +KEY holds it\n"
            "                    down, -KEY lets it go\n"
+           "  --until-complete S quit when the level's completion panel shows (exit 0); exit 1\n"
+           "                    if the failure panel shows or S game seconds pass first\n"
            "\n"
            "Without --headless, busline opens its window; with no display to open it on (no\n"
            "DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn)\n"
            "on the console.\n"
-           "Exit codes: 0 done, 1 a scenario line failed or the game could not start, 2 a bad\n"
-           "command line.\n";
+           "Exit codes: 0 done, 1 a scenario line failed, the game could not start or\n"
+           "--until-complete saw no completion, 2 a bad command line.\n";
 }
 
 }  // namespace busline

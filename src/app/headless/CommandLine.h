@@ -28,8 +28,9 @@ struct Options {
     std::filesystem::path content = BUSLINE_CONTENT_DIR;
     // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
     // some game seconds (--screenshot FILE --after S), a frame-time report over N frames
-    // (--report-frames N), the level driven on the autopilot (--autodrive), and keys pressed at
-    // game times (--keys "1:Return,8.5:Escape", SDL's key names).
+    // (--report-frames N), the level driven on the autopilot (--autodrive), keys pressed at
+    // game times (--keys "1:Return,8.5:Escape", SDL's key names), and a run that must reach the
+    // level's completion panel within some game seconds (--until-complete S).
     struct WindowSize {
         int width = 0;
         int height = 0;
@@ -44,13 +45,14 @@ struct Options {
         std::string key;
     };
     std::vector<KeyPress> keys;
+    std::optional<double> untilComplete;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...]
+//           [--keys S:KEY,...] [--until-complete S]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:
