@@ -187,8 +187,11 @@ int DesktopApp::run() {
             handle(event);
         double real = secondsSince(last);
         last = SteadyClock::now();
-        input.drive(painter, real);
-        engine.runFrame(real);
+        // Scripted keys are timed in game seconds: a run of them counts each frame as one
+        // frame time, so the keys land on the same frames however busy the machine is.
+        const double step = m_options.keys.empty() ? real : m_options.frameTime;
+        input.drive(painter, step);
+        engine.runFrame(step);
         if (autodriver) autodriver->step();
         if (m_options.untilComplete) {
             double now = engine.clock().gameTime;
