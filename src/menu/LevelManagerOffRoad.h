@@ -1,26 +1,14 @@
 #pragma once
 
-#include "menu/LevelScreen.h"
-#include "platform/core/Handle.h"
+#include "menu/RegisteredLevelScreen.h"
+#include "state/Keys.h"
 
 namespace busline {
 
 // The off-road level-selection screen.
-class LevelManagerOffRoad : public LevelScreen {
+class LevelManagerOffRoad : public RegisteredLevelScreen<LevelManagerOffRoad> {
 public:
-    static bl::Handle<LevelManagerOffRoad> Instance;
-    // The registered screen's button count; it stays known after the menu has been left, so a
-    // skip paid out inside a level still unlocks within the screen's levels.
-    static int levelButtonCount;
-
-    LevelManagerOffRoad();
-
-    // Registers the screen when no live one is registered.
-    void onCreate() override;
-
-    // A rewarded skip: on the live screen, or on the stored progress once the menu is gone.
-    // Before any screen was registered in the run nothing happens.
-    static void rewardedUnlock(bl::KeyStore& store);
+    static constexpr ModeKeys keys{Keys::OffRoadProgress, Modes::OffRoad, "OffRoad Level No."};
 
     static void describe(bl::Table<LevelManagerOffRoad>& t) { t.inherit<LevelScreen>(); }
 };

@@ -1,26 +1,14 @@
 #pragma once
 
-#include "menu/LevelScreen.h"
-#include "platform/core/Handle.h"
+#include "menu/RegisteredLevelScreen.h"
+#include "state/Keys.h"
 
 namespace busline {
 
 // The parking level-selection screen.
-class LevelManagerParking : public LevelScreen {
+class LevelManagerParking : public RegisteredLevelScreen<LevelManagerParking> {
 public:
-    static bl::Handle<LevelManagerParking> Instance;
-    // The registered screen's button count; it stays known after the menu has been left, so a
-    // skip paid out inside a level still unlocks within the screen's levels.
-    static int levelButtonCount;
-
-    LevelManagerParking();
-
-    // Registers the screen when no live one is registered.
-    void onCreate() override;
-
-    // A rewarded skip: on the live screen, or on the stored progress once the menu is gone.
-    // Before any screen was registered in the run nothing happens.
-    static void rewardedUnlock(bl::KeyStore& store);
+    static constexpr ModeKeys keys{Keys::ParkingProgress, Modes::ParkingMode, "Parking Level No."};
 
     static void describe(bl::Table<LevelManagerParking>& t) { t.inherit<LevelScreen>(); }
 };
