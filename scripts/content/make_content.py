@@ -9,6 +9,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import city  # noqa: E402
+import looks  # noqa: E402
 import menu  # noqa: E402
 import town  # noqa: E402
 
@@ -23,8 +24,8 @@ def write(relative, data):
         f.write("\n")
 
 
-write("resources/mirva envir.json", {"objects": town.environment()})
-write("scenes/city.json", city.scene())
+write("resources/mirva envir.json", {"objects": looks.dress_town(town.environment())})
+write("scenes/city.json", looks.dress_city(city.scene()))
 
 
-write("scenes/menu.json", menu.scene())
+write("scenes/menu.json", looks.dress_menu(menu.scene()))

@@ -22,6 +22,7 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
+#include "platform/scene/SceneLoader.h"
 #include "hud/UiManager.h"
 
 namespace busline {
@@ -144,7 +145,7 @@ int DesktopApp::run() {
 
     std::optional<Renderer> renderer;
     try {
-        renderer.emplace();
+        renderer.emplace(session.loader().contentRoot());
     } catch (const std::exception& e) {
         m_err << "busline: cannot draw: " << e.what() << '\n';
         return 1;
