@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "state/Modes.h"
 
 namespace bl {
 class AudioSource;
@@ -59,6 +60,10 @@ public:
 
     // The timed-out failure: the sad panel for 3 seconds, then the failure panel, frozen.
     bl::Sequence SadAndFail();
+    // Marks the level as ended, won or failed; false when it had ended already. Every end of a
+    // level takes this first, so that only the first end holds.
+    bool EndLevel();
+    bool levelEnded() const { return m_ended; }
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -82,7 +87,11 @@ private:
     void SkipLevelOffRoadAd();
     void FreeCoinAd();
 
+    static int levelCountOf(Modes mode);
+
     float previousVolume = 0;
+    bool m_paused = false;
+    bool m_ended = false;
 };
 
 }  // namespace busline

@@ -6,7 +6,7 @@
 #include "rules/CheckPoint.h"
 #include "rules/PickUpPassenger.h"
 #include "rules/StreetPeopleTrigger.h"
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {
