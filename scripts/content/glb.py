@@ -253,7 +253,7 @@ class Writer:
             n["children"] = [self._node(c) for c in node.children]
         return index
 
-    def write(self, path, root):
+    def encode(self, root):
         top = self._node(root)
         doc = {"asset": {"version": "2.0", "generator": "Busline make_models.py"},
                "scene": 0, "scenes": [{"nodes": [top]}], "nodes": self.nodes,
@@ -264,11 +264,11 @@ class Writer:
         text += b" " * (-len(text) % 4)
         binary = bytes(self.bin) + b"\0" * (-len(self.bin) % 4)
         total = 12 + 8 + len(text) + 8 + len(binary)
-        with open(path, "wb") as f:
-            f.write(struct.pack("<III", 0x46546C67, 2, total))
-            f.write(struct.pack("<II", len(text), 0x4E4F534A) + text)
-            f.write(struct.pack("<II", len(binary), 0x004E4942) + binary)
+        return (struct.pack("<III", 0x46546C67, 2, total) +
+                struct.pack("<II", len(text), 0x4E4F534A) + text +
+                struct.pack("<II", len(binary), 0x004E4942) + binary)
 
 
-def write(path, root):
-    Writer().write(path, root)
+def encode(root):
+    """The .glb file's bytes for a node tree."""
+    return Writer().encode(root)

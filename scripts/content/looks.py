@@ -6,13 +6,10 @@ The layout modules say where things are and what they collide with; this module 
 how they are drawn, so colliders, triggers, routes and timings stay as the layout has them."""
 
 import hashlib
-import os
 
-import make_models
+import models
 import town
-from town import comp, obj, vec
-
-MODELS = os.path.join(os.path.dirname(__file__), "..", "..", "content", "models")
+from objects import comp, obj, vec
 
 BUS_MODELS = ["bus-city", "bus-coach", "bus-electric", "bus-articulated"]
 CAR_MODELS = ["car-hatch", "car-saloon", "car-van", "car-estate"]
@@ -26,9 +23,7 @@ ATMOSPHERES = [
 
 
 def model(name, color=None):
-    assert name in make_models.models(), f"no model named {name} (see make_models.py)"
-    assert os.path.exists(os.path.join(MODELS, name + ".glb")), \
-        f"content/models/{name}.glb is missing: run scripts/content/make_models.py"
+    assert name in models.catalogue(), f"no model named {name} (see models.py)"
     fields = {"model": name}
     if color:
         fields["color"] = color
@@ -73,7 +68,7 @@ def dress_building(o):
     w, h, d = o["scale"]
     colour = meshes(o)[0]["fields"]["color"]
     drop_meshes(o)
-    unscaled_child(o, "Model", model(make_models.building_name(w, h, d), colour))
+    unscaled_child(o, "Model", model(models.building_name(w, h, d), colour))
 
 
 def dress_tree(o):

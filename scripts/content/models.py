@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
-"""Writes the game's models to content/models/*.glb: the four garage buses, people, cars, the
+"""The game's models, written as content/models/*.glb: the four garage buses, people, cars, the
 street furniture and the town's buildings. Every model is made here from simple solids, so a
-designer can replace any file with a model of their own that keeps its node names. Run it after
-changing a model; the output is committed.
+designer can replace any file with a model of their own that keeps its node names (and take
+that model out of `catalogue` here, so the generator no longer writes it).
 
 Node names the game looks for: "Wheel 0".."Wheel 5" follow the bus's wheel objects of the same
 name (they turn and steer); a node whose extras carry "opensWith" moves by its "openOffset"
@@ -11,15 +10,10 @@ as the figure walks; "blink" nodes are indicator lights that flash while the fro
 steer to their side."""
 
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-
-import city  # noqa: E402
-from glb import Material, Mesh, Node, write  # noqa: E402
-
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "models")
+import garage
+import town
+from glb import Material, Mesh, Node, encode
 
 PAINT = Material("paint", "#FFFFFF")
 GLASS = Material("glass", "#1C2A36")
@@ -234,7 +228,7 @@ def car(shape):
 
 def shelter():
     """The bus stop's shelter in its object's frame: back wall at +x, the road at -x."""
-    frame = Material("shelter frame", city.town.COLORS["shelter"])
+    frame = Material("shelter frame", town.COLORS["shelter"])
     glass = Material("shelter glass", "#9CC7E0", alpha=0.45)
     sign = Material("stop sign", "#1F5FA8")
     white = Material("sign white", "#F4F4F4", emissive="#C0D8F0")
@@ -303,7 +297,7 @@ def traffic_light():
 
 def kerb():
     """One metre of kerb and pavement edge, running along z, the road at -x."""
-    stone = Material("kerb", city.town.COLORS["kerb"])
+    stone = Material("kerb", town.COLORS["kerb"])
     m = Mesh()
     m.box(stone, (0, 0.08, 0), (0.3, 0.16, 1.0), faces="xXY")
     return Node("Kerb", m)
@@ -311,7 +305,7 @@ def kerb():
 
 def crossing():
     """A zebra crossing 8 m across a road 16 m wide, centred on its object, running along x."""
-    white = Material("marking", city.town.COLORS["marking"])
+    white = Material("marking", town.COLORS["marking"])
     m = Mesh()
     for k in range(8):
         x = -7 + k * 2
@@ -380,7 +374,6 @@ def building(width, height, depth, roof):
 
 def building_sizes():
     """Every footprint and height the town lays out."""
-    import town
     inner = town.BLOCK - town.ROAD_WIDTH - 6
     sides = sorted({round(inner / c - 2, 3) for c in (1, 2)})
     heights = [8, 10, 12, 14, 18, 24, 30]
@@ -394,10 +387,10 @@ def building_name(w, h, d):
 MODELS = {}
 
 
-def models():
+def catalogue():
     if MODELS:
         return MODELS
-    for spec, kind in zip(city.GARAGE, ("city", "coach", "electric", "articulated")):
+    for spec, kind in zip(garage.GARAGE, ("city", "coach", "electric", "articulated")):
         MODELS[f"bus-{kind}"] = lambda spec=spec, kind=kind: bus(spec, kind)
     for v in range(3):
         MODELS[f"person-{v + 1}"] = lambda v=v: person(v)
@@ -416,16 +409,6 @@ def models():
     return MODELS
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    wanted = models()
-    for name in os.listdir(OUT):
-        if name.endswith(".glb") and name[:-4] not in wanted:
-            os.remove(os.path.join(OUT, name))
-    for name, make in sorted(wanted.items()):
-        write(os.path.join(OUT, name + ".glb"), make())
-    print(f"{len(wanted)} models in {os.path.normpath(OUT)}")
-
-
-if __name__ == "__main__":
-    main()
+def files():
+    """Each model's path inside content/ and its .glb bytes, by name."""
+    return [(f"models/{name}.glb", encode(make())) for name, make in sorted(catalogue().items())]
