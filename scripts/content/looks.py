@@ -224,6 +224,9 @@ def dress_menu(scene):
     garage's open panel; the menu's opaque background belongs to the main panel alone."""
     objects = scene["objects"]
     dress(objects)
+    # Near enough that the bus fills the space between its name and its price.
+    camera = next(o for o in objects if o["name"] == "Showroom Camera")
+    camera["position"], camera["rotation"] = vec(0, 4.2, -16.5), [9, 0, 0]
     menu = next(o for o in objects if o["name"] == "Menu")
     background = next(c for c in menu["children"] if c["name"] == "Background")
     menu["children"].remove(background)

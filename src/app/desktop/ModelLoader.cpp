@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -11,6 +12,9 @@
 namespace busline {
 
 namespace {
+
+// Far more than any model the game draws; a bigger file is taken for a mistake.
+constexpr std::uintmax_t kLargestFile = 64u << 20;
 
 // Components of one accessor element read as floats (positions, normals) or as indices.
 bool readVec3(const tinygltf::Model& m, int index, std::vector<glm::vec3>& out,
@@ -288,26 +292,46 @@ bool finish(bool ok, const tinygltf::Model& model, const std::string& name,
 }  // namespace
 
 bool ModelLoader::load(const std::filesystem::path& file, ModelData& out, std::string& error) {
-    tinygltf::TinyGLTF reader;
-    tinygltf::Model model;
-    std::string err, warn;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = file.string() + ": no such model file";
         return false;
     }
-    bool ok = false;
-    try {
-        ok = reader.LoadBinaryFromFile(&model, &err, &warn, file.string());
-    } catch (const std::exception& e) {
-        err = e.what();
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kLargestFile) {
+        error = file.string() + ": " +
+                (ec ? "cannot be read: " + ec.message() : "larger than a model can be");
+        return false;
     }
-    return finish(ok, model, file.string(), err, out, error);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    return loadFromMemory(bytes, file.string(), out, error);
 }
 
 bool ModelLoader::loadFromMemory(const std::vector<unsigned char>& bytes, const std::string& name,
                                  ModelData& out, std::string& error) {
     tinygltf::TinyGLTF reader;
+    // A model is one self-contained file: the reader never opens, expands or writes another
+    // path a file names, and images (not drawn) are not decoded.
+    tinygltf::FsCallbacks noFiles{};
+    // Every named file "exists", so that reading it is what fails, with the reason.
+    noFiles.FileExists = [](const std::string&, void*) { return true; };
+    noFiles.ExpandFilePath = [](const std::string& path, void*) { return path; };
+    noFiles.ReadWholeFile = [](std::vector<unsigned char>*, std::string* err,
+                               const std::string& path, void*) {
+        if (err) *err += "'" + path + "' is outside the model file; a model must be one .glb\n";
+        return false;
+    };
+    noFiles.WriteWholeFile = [](std::string*, const std::string&,
+                                const std::vector<unsigned char>&, void*) { return false; };
+    reader.SetFsCallbacks(noFiles);
+    reader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                             const unsigned char*, int, void*) { return true; },
+                          nullptr);
     tinygltf::Model model;
     std::string err, warn;
     bool ok = false;

@@ -49,7 +49,8 @@ struct ModelData {
 
 class ModelLoader {
 public:
-    // Reads a .glb file. On failure returns false with the reason in error, naming the file.
+    // Reads a .glb file, which must hold all of its model: a buffer or image in another file is
+    // refused. On failure returns false with the reason in error, naming the file.
     static bool load(const std::filesystem::path& file, ModelData& out, std::string& error);
     // The same from a .glb already in memory; name is used in messages.
     static bool loadFromMemory(const std::vector<unsigned char>& bytes, const std::string& name,

@@ -153,8 +153,13 @@ void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
     m_active->m_live = true;
     // A load is a pause the player expects, so the save's log is folded in here, off the frame.
     m_store->flush();
-    for (size_t i = 0; i < m_active->m_roots.size(); ++i) {
-        m_active->m_roots[i]->updateHierarchy(true);
+    // A root may move itself to the persistent scene as it starts, which shifts the roots after
+    // it; walking a copy keeps the next one from being skipped and left dark.
+    std::vector<ObjectHandle> starting;
+    for (auto& r : m_active->m_roots)
+        starting.push_back(r->handle());
+    for (ObjectHandle& h : starting) {
+        if (Object* o = h.get()) o->updateHierarchy(true);
     }
 }
 
