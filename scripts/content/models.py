@@ -27,7 +27,9 @@ TAILLIGHT = Material("taillight", "#8A1410", emissive="#FF2A1A")
 INDICATOR = Material("indicator", "#A0601A", emissive="#FFA020")
 DISPLAY = Material("display", "#1A1408", emissive="#FFB020")
 BEAM = Material("glow beam", "#FFF2C8", alpha=0.35)
-POOL = Material("glow pool", "#FFD890", alpha=0.45)
+# A lamp's pool is two discs, so it is brightest under the lamp and fades out.
+POOL = Material("glow pool", "#FFD890", alpha=0.2)
+POOL_EDGE = Material("glow pool edge", "#FFD890", alpha=0.12)
 LAMP = Material("lamp", "#F4EBD0", emissive="#FFE2A0")
 
 
@@ -249,7 +251,8 @@ def shelter():
     m.box(white, (-0.83, 3.45, 2.8), (0.01, 0.22, 0.36), faces="x")
     m.box(white, (-0.77, 3.45, 2.8), (0.01, 0.22, 0.36), faces="X")
     pool = Mesh()
-    pool.cylinder(POOL, (0, 0.07, 0), 3.2, 0.01, sides=16)
+    pool.cylinder(POOL, (0, 0.07, 0), 2.4, 0.01, sides=16)
+    pool.cylinder(POOL_EDGE, (0, 0.06, 0), 3.8, 0.01, sides=16)
     return Node("Shelter", m, children=[Node("Light Pool", pool)])
 
 
@@ -278,7 +281,8 @@ def street_lamp():
     m.box(pole, (-1.35, 5.9, 0), (0.6, 0.14, 0.3))
     m.box(LAMP, (-1.35, 5.82, 0), (0.5, 0.02, 0.24), faces="y")
     pool = Mesh()
-    pool.cylinder(POOL, (-1.6, 0.07, 0), 4.5, 0.01, sides=18)
+    pool.cylinder(POOL, (-1.6, 0.07, 0), 3.0, 0.01, sides=18)
+    pool.cylinder(POOL_EDGE, (-1.6, 0.06, 0), 5.0, 0.01, sides=18)
     return Node("Street Lamp", m, children=[Node("Light Pool", pool)])
 
 
@@ -316,19 +320,22 @@ def crossing():
 def building(width, height, depth, roof):
     """A block of flats or offices: "paint" is the facade, windows in bands with pillars."""
     window = Material("window", "#2A3A48")
-    lit = Material("window lit", "#4A5A60", emissive="#FFD890")
+    lit = Material("window lit", "#4A5A60", emissive="#C8A464")
     roofing = Material("roofing", "#55585C")
     tiles = Material("tiles", "#8A4A3A")
-    shop = Material("shop window", "#3C5060", emissive="#FFE8B0")
+    shop = Material("shop window", "#3C5060", emissive="#D8BC84")
     m = Mesh()
     floors = max(2, int(height // 3))
     fh = height / floors
     for f in range(floors):
         y0 = f * fh + (0.9 if f else 0.3)
         y1 = (f + 1) * fh - (0.5 if f else 0.8)
-        mat = shop if f == 0 else (lit if (f * 7 + int(width)) % 3 == 0 else window)
-        for axis, span, off in (("x", depth, width / 2), ("z", width, depth / 2)):
+        for side, (axis, span, off) in enumerate((("x", depth, width / 2),
+                                                  ("z", width, depth / 2))):
             for s in (-1, 1):
+                # Some floors lit after dark, others not, and not alike on every side.
+                turn = f * 7 + int(width) + int(height) + 2 * side + s
+                mat = shop if f == 0 else (lit if turn % 3 == 0 else window)
                 if axis == "x":
                     m.box(mat, (s * (off + 0.02), (y0 + y1) / 2, 0), (0.01, y1 - y0, span - 1.6),
                           faces="xX"[(s + 1) // 2])

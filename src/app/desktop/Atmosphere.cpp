@@ -46,7 +46,7 @@ Atmosphere Atmosphere::of(std::string_view timeOfDay, std::string_view weather,
         a.ambient *= 1.25f;
         a.shadow *= 0.4f;
         a.fog *= weather == "rain" ? 3.0f : 1.8f;
-        a.lights = std::max(a.lights, weather == "rain" ? 0.5f : 0.2f);
+        a.lights = std::max(a.lights, weather == "rain" ? 0.35f : 0.2f);
         a.rain = weather == "rain";
     } else if (weather != "clear" && !weather.empty()) {
         std::string why = "unknown weather '" + std::string(weather) +

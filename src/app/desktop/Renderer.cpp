@@ -584,7 +584,16 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         std::erase_if(shape.casters, [&](const Instance& in) {
             return distance(in) > kShadowReach * kShadowReach;
         });
+        shape.nearest = shape.opaque.empty() ? 0 : distance(shape.opaque.front());
     }
+    // Shapes with something near go first too, so that near buildings hide far ones whatever
+    // model they are.
+    m_order.resize(m_shapes.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
+    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
+        return m_shapes[a].nearest < m_shapes[b].nearest;
+    });
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -660,7 +669,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
 
 void Renderer::drawShapes(Pass pass) {
     glUniform1i(at(m_sceneProgram, "uPass"), pass == kShadows ? 1 : pass == kGlow ? 2 : 0);
-    for (Shape& s : m_shapes) {
+    for (size_t index : m_order) {
+        Shape& s = m_shapes[index];
         const std::vector<Instance>& list = pass == kOpaque    ? s.opaque
                                             : pass == kGround  ? s.ground
                                             : pass == kShadows ? s.casters

@@ -79,6 +79,7 @@ private:
         std::vector<Instance> clear;    // drawn after the opaque ones, blended
         std::vector<Instance> casters;  // tall enough to throw a shadow
         std::vector<Instance> glow;     // light cast by lamps and headlights, added in the dark
+        float nearest = 0;              // squared distance of its nearest opaque instance
     };
     // A model as the renderer keeps it: its nodes and, for each of its parts, the shape that
     // draws it.
@@ -121,6 +122,7 @@ private:
 
     std::filesystem::path m_contentRoot;
     std::vector<Shape> m_shapes;
+    std::vector<size_t> m_order;  // the shapes, those with the nearest opaque instance first
     std::map<std::string, Model> m_models;
     std::unordered_map<uint64_t, Walk> m_walks;
     std::vector<glm::mat4> m_nodeWorld;  // scratch for one model's node transforms
