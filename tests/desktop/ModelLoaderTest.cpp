@@ -70,8 +70,8 @@ std::string triangleJson(const std::string& buffer = R"({"byteLength": 44})",
 TEST(ModelLoader, ReadsNodesMaterialsAndDoorsIntoTheGamesFrame) {
     ModelData model;
     std::string error;
-    ASSERT_TRUE(ModelLoader::loadFromMemory(glb(triangleJson(), triangleData()), "tri", model,
-                                            error))
+    ASSERT_TRUE(
+        ModelLoader::loadFromMemory(glb(triangleJson(), triangleData()), "tri", model, error))
         << error;
     ASSERT_EQ(model.nodes.size(), 2u);
     EXPECT_EQ(model.nodes[0].name, "Body");

@@ -15,9 +15,9 @@ struct Atmosphere {
     glm::vec3 sunDirection{0.3f, -1, 0.4f};  // the way the light travels
     glm::vec3 sunColor{1.1f, 1.07f, 0.99f};
     glm::vec3 ambient{0.30f, 0.30f, 0.30f};  // light from the sky on every face
-    float lights = 0;                         // street lights, headlights and windows: 0 off, 1 full
-    float shadow = 0.32f;                     // darkness of the shadows
-    float fog = 2.5e-6f;                      // per square metre of distance
+    float lights = 0;                        // street lights, headlights and windows: 0 off, 1 full
+    float shadow = 0.32f;                    // darkness of the shadows
+    float fog = 2.5e-6f;                     // per square metre of distance
     bool rain = false;
 
     // The look of a time of day and a weather; an unknown name counts as noon or clear and is

@@ -22,8 +22,8 @@
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
 #include "app/headless/LevelDriver.h"
-#include "platform/scene/SceneLoader.h"
 #include "hud/UiManager.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace busline {
 

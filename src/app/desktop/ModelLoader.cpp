@@ -37,9 +37,9 @@ bool readVec3(const tinygltf::Model& m, int index, std::vector<glm::vec3>& out,
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
     size_t stride = v.byteStride ? v.byteStride : sizeof(float) * 3;
     size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start + stride * (a.count - 1) + sizeof(float) * 3 > data.size() ||
-                        start + stride * (a.count - 1) + sizeof(float) * 3 >
-                            v.byteOffset + v.byteLength)) {
+    if (a.count > 0 &&
+        (start + stride * (a.count - 1) + sizeof(float) * 3 > data.size() ||
+         start + stride * (a.count - 1) + sizeof(float) * 3 > v.byteOffset + v.byteLength)) {
         error = "an accessor reaches past its buffer";
         return false;
     }
@@ -170,8 +170,8 @@ bool readPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p,
         const std::vector<double>& c = mat.pbrMetallicRoughness.baseColorFactor;
         if (c.size() == 4) out.color = glm::vec4(c[0], c[1], c[2], c[3]);
         if (mat.emissiveFactor.size() == 3)
-            out.emissive = glm::vec3(mat.emissiveFactor[0], mat.emissiveFactor[1],
-                                     mat.emissiveFactor[2]);
+            out.emissive =
+                glm::vec3(mat.emissiveFactor[0], mat.emissiveFactor[1], mat.emissiveFactor[2]);
         if (mat.name == "paint") out.role = ModelData::Role::paint;
         if (mat.name.starts_with("glow")) out.role = ModelData::Role::glow;
     }
@@ -201,7 +201,8 @@ bool convert(const tinygltf::Model& m, ModelData& out, std::string& error) {
         std::vector<bool> child(m.nodes.size());
         for (const tinygltf::Node& n : m.nodes) {
             for (int c : n.children) {
-                if (c >= 0 && c < static_cast<int>(child.size())) child[static_cast<size_t>(c)] = true;
+                if (c >= 0 && c < static_cast<int>(child.size()))
+                    child[static_cast<size_t>(c)] = true;
             }
         }
         for (size_t i = 0; i < m.nodes.size(); ++i) {
@@ -235,10 +236,9 @@ bool convert(const tinygltf::Model& m, ModelData& out, std::string& error) {
             if (n.translation.size() == 3)
                 node.translation = glm::vec3(n.translation[0], n.translation[1], n.translation[2]);
             if (n.rotation.size() == 4)
-                node.rotation = glm::quat(static_cast<float>(n.rotation[3]),
-                                          static_cast<float>(n.rotation[0]),
-                                          static_cast<float>(n.rotation[1]),
-                                          static_cast<float>(n.rotation[2]));
+                node.rotation =
+                    glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                              static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
             if (n.scale.size() == 3) node.scale = glm::vec3(n.scale[0], n.scale[1], n.scale[2]);
         }
         node.translation = mirrored(node.translation);
@@ -277,7 +277,8 @@ bool convert(const tinygltf::Model& m, ModelData& out, std::string& error) {
 bool finish(bool ok, const tinygltf::Model& model, const std::string& name,
             const std::string& loadError, ModelData& out, std::string& error) {
     if (!ok) {
-        error = name + ": not a readable glTF model: " + (loadError.empty() ? "unknown" : loadError);
+        error =
+            name + ": not a readable glTF model: " + (loadError.empty() ? "unknown" : loadError);
         return false;
     }
     ModelData data;
@@ -326,8 +327,8 @@ bool ModelLoader::loadFromMemory(const std::vector<unsigned char>& bytes, const 
         if (err) *err += "'" + path + "' is outside the model file; a model must be one .glb\n";
         return false;
     };
-    noFiles.WriteWholeFile = [](std::string*, const std::string&,
-                                const std::vector<unsigned char>&, void*) { return false; };
+    noFiles.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&,
+                                void*) { return false; };
     reader.SetFsCallbacks(noFiles);
     reader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
                              const unsigned char*, int, void*) { return true; },

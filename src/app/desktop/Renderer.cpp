@@ -34,6 +34,8 @@ constexpr int kCapsule = 4;
 constexpr float kShadowHeight = 0.05f;
 // Shapes whose top is lower than this lie on the ground and throw no shadow.
 constexpr float kCasterHeight = 0.3f;
+// The longest a shadow is, for its caster's height.
+constexpr float kLongestShadow = 1.4f;
 // Farther off, shadows are too small to see and not worth their pixels.
 constexpr float kShadowReach = 120;
 // A figure's stride: one swing of each leg forward and back over this distance.
@@ -56,6 +58,10 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
+// A model's own colours, merged into one mesh a node; w of aOwnLight is 1 where the instance's
+// colour tints the vertex (a model's paint, every built-in shape).
+layout(location = 8) in vec4 aOwnColor;
+layout(location = 9) in vec4 aOwnLight;
 uniform mat4 uViewProjection;
 uniform mat4 uFlatten;
 uniform int uPass;
@@ -68,11 +74,12 @@ out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    vec4 base = aOwnColor * mix(vec4(1.0), aColor, aOwnLight.w);
     if (uPass == 1) {
         world = uFlatten * world;
         vColor = vec4(0.0, 0.0, 0.0, uShadow);
     } else if (uPass == 2) {
-        vColor = vec4(aColor.rgb, aColor.a * uLights);
+        vColor = vec4(base.rgb, base.a * uLights);
     } else {
         // For a rotation and a scale the inverse transpose is the matrix over the squared scales.
         mat3 m = mat3(aModel);
@@ -80,8 +87,8 @@ void main() {
         vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
         float sun = max(dot(n, -uLightDirection), 0.0);
         float sky = 0.5 + 0.5 * n.y;
-        vec3 lit = aColor.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
-        vColor = vec4(lit + aEmissive.rgb * max(uLights, aEmissive.w), aColor.a);
+        vec3 lit = base.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
+        vColor = vec4(lit + aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w), base.a);
     }
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -228,12 +235,14 @@ Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(
     m_skyProgram = compile(kSkyVertex, kSkyFragment);
     m_rainProgram = compile(kRainVertex, kRainFragment);
     glGenVertexArrays(1, &m_emptyVao);
-    for (int k = 0; k < kBuiltInShapes; ++k)
-        upload(MeshBuilder::build(kKindNames[k]));
+    for (int k = 0; k < kBuiltInShapes; ++k) {
+        MeshBuilder::Mesh mesh = MeshBuilder::build(kKindNames[k]);
+        upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}));
+    }
     glBindVertexArray(0);
 }
 
-size_t Renderer::upload(const MeshBuilder::Mesh& mesh) {
+size_t Renderer::upload(const MeshBuilder::Mesh& mesh, const std::vector<Paint>& paint) {
     Shape& s = m_shapes.emplace_back();
     s.indexCount = static_cast<int32_t>(mesh.indices.size());
     glGenVertexArrays(1, &s.vao);
@@ -248,6 +257,15 @@ size_t Renderer::upload(const MeshBuilder::Mesh& mesh) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshBuilder::Vertex),
                           reinterpret_cast<void*>(offsetof(MeshBuilder::Vertex, normal)));
+    glGenBuffers(1, &s.paintBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.paintBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paint.size() * sizeof(Paint)),
+                 paint.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Paint), nullptr);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Paint),
+                          reinterpret_cast<void*>(offsetof(Paint, light)));
     glGenBuffers(1, &s.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -278,6 +296,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &s.vertexBuffer);
         glDeleteBuffers(1, &s.indexBuffer);
         glDeleteBuffers(1, &s.instanceBuffer);
+        glDeleteBuffers(1, &s.paintBuffer);
         glDeleteVertexArrays(1, &s.vao);
     }
     glDeleteVertexArrays(1, &m_emptyVao);
@@ -298,43 +317,73 @@ Renderer::Model* Renderer::model(const std::string& name) {
         return nullptr;
     }
     m.ok = true;
+    std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
     for (const ModelData::Primitive& p : data.primitives) {
-        Model::Part part;
-        part.color = p.color;
-        part.emissive = p.emissive;
-        part.role = p.role;
-        if (!p.mesh.vertices.empty()) {
-            part.low = part.high = p.mesh.vertices.front().position;
-            for (const MeshBuilder::Vertex& v : p.mesh.vertices) {
-                part.low = glm::min(part.low, v.position);
-                part.high = glm::max(part.high, v.position);
-            }
+        glm::vec3 low(0.0f), high(0.0f);
+        if (!p.mesh.vertices.empty()) low = high = p.mesh.vertices.front().position;
+        for (const MeshBuilder::Vertex& v : p.mesh.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
         }
-        m.parts.push_back(part);
+        bounds.emplace_back(low, high);
     }
     // A part that lies on the surface of a bigger one of its node (windows on a facade) throws
-    // the bigger one's shadow, and is drawn first, so the depth test spares the pixels it hides.
-    std::vector<bool> onSurface(m.parts.size());
-    for (const ModelData::Node& n : data.nodes) {
-        for (int a : n.primitives) {
-            for (int b : n.primitives) {
-                const Model::Part& inner = m.parts[static_cast<size_t>(a)];
-                const Model::Part& outer = m.parts[static_cast<size_t>(b)];
-                glm::vec3 in = inner.high - inner.low, out = outer.high - outer.low;
-                float vin = in.x * in.y * in.z, vout = out.x * out.y * out.z;
-                if (a == b || vin > vout || (vin == vout && a < b)) continue;
-                const float slack = 0.15f;
-                if (glm::all(glm::greaterThanEqual(inner.low, outer.low - slack)) &&
-                    glm::all(glm::lessThanEqual(inner.high, outer.high + slack)))
-                    onSurface[static_cast<size_t>(a)] = true;
-            }
+    // no shadow of its own, and goes before the bigger one, so the depth test spares the
+    // pixels it hides.
+    auto onSurface = [&](const ModelData::Node& n, int a) {
+        for (int b : n.primitives) {
+            auto [inLow, inHigh] = bounds[static_cast<size_t>(a)];
+            auto [outLow, outHigh] = bounds[static_cast<size_t>(b)];
+            glm::vec3 in = inHigh - inLow, out = outHigh - outLow;
+            float vin = in.x * in.y * in.z, vout = out.x * out.y * out.z;
+            if (a == b || vin > vout || (vin == vout && a < b)) continue;
+            const float slack = 0.15f;
+            if (glm::all(glm::greaterThanEqual(inLow, outLow - slack)) &&
+                glm::all(glm::lessThanEqual(inHigh, outHigh + slack)))
+                return true;
         }
-    }
-    for (bool first : {true, false}) {
-        for (size_t i = 0; i < m.parts.size(); ++i) {
-            if (onSurface[i] != first) continue;
-            m.parts[i].castsShadow = !onSurface[i];
-            m.parts[i].shape = upload(data.primitives[i].mesh);
+        return false;
+    };
+    // Each node's parts merge into a few meshes, one for each way they are drawn, so a model
+    // costs a draw call a node and pass rather than one a material.
+    enum Kind { kSurface, kBody, kSeeThrough, kLight, kKindCount };
+    m.nodeGroups.resize(data.nodes.size());
+    for (size_t n = 0; n < data.nodes.size(); ++n) {
+        const ModelData::Node& node = data.nodes[n];
+        std::array<MeshBuilder::Mesh, kKindCount> meshes;
+        std::array<std::vector<Paint>, kKindCount> paints;
+        std::array<Model::Group, kKindCount> groups;
+        std::array<bool, kKindCount> used{};
+        for (int p : node.primitives) {
+            const ModelData::Primitive& prim = data.primitives[static_cast<size_t>(p)];
+            Kind kind = prim.role == ModelData::Role::glow ? kLight
+                        : prim.color.a < 1                 ? kSeeThrough
+                        : onSurface(node, p)               ? kSurface
+                                                           : kBody;
+            MeshBuilder::Mesh& mesh = meshes[kind];
+            auto base = static_cast<uint32_t>(mesh.vertices.size());
+            mesh.vertices.insert(mesh.vertices.end(), prim.mesh.vertices.begin(),
+                                 prim.mesh.vertices.end());
+            for (uint32_t i : prim.mesh.indices)
+                mesh.indices.push_back(base + i);
+            bool painted = prim.role == ModelData::Role::paint;
+            paints[kind].insert(paints[kind].end(), prim.mesh.vertices.size(),
+                                Paint{prim.color, glm::vec4(prim.emissive, painted ? 1 : 0)});
+            Model::Group& g = groups[kind];
+            auto [low, high] = bounds[static_cast<size_t>(p)];
+            g.low = used[kind] ? glm::min(g.low, low) : low;
+            g.high = used[kind] ? glm::max(g.high, high) : high;
+            g.painted = g.painted || painted;
+            used[kind] = true;
+        }
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            if (!used[kind]) continue;
+            Model::Group& g = groups[kind];
+            g.shape = upload(meshes[kind], paints[kind]);
+            g.light = kind == kLight;
+            g.seeThrough = kind == kSeeThrough;
+            g.castsShadow = kind == kBody;
+            m.nodeGroups[n].push_back(g);
         }
     }
     m.nodes = std::move(data.nodes);
@@ -343,7 +392,7 @@ Renderer::Model* Renderer::model(const std::string& name) {
     return &m;
 }
 
-void Renderer::add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow,
+void Renderer::add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool seeThrough,
                    bool castsShadow) {
     const glm::mat4& m = in.model;
     glm::vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
@@ -357,8 +406,8 @@ void Renderer::add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool gl
         return;
     }
     bool flat = in.top < kCasterHeight;
-    (in.color.a < 1 ? s.clear : flat ? s.ground : s.opaque).push_back(in);
-    if (castsShadow && in.color.a >= 0.5f && !flat) s.casters.push_back(in);
+    (seeThrough ? s.clear : flat ? s.ground : s.opaque).push_back(in);
+    if (castsShadow && !flat) s.casters.push_back(in);
 }
 
 float Renderer::walkAmount(const bl::Object& object, float& phase) {
@@ -416,18 +465,15 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
     }
     for (size_t i = 0; i < m->nodes.size(); ++i) {
         const ModelData::Node& n = m->nodes[i];
-        for (int p : n.primitives) {
-            const Model::Part& part = m->parts[static_cast<size_t>(p)];
-            Instance in{m_nodeWorld[i], part.color, glm::vec4(part.emissive, 0), 0};
-            if (part.role == ModelData::Role::paint) in.color *= tint;
-            if (n.blink != 0) {
-                bool lit = n.blink == steering && flashOn;
-                in.emissive.w = lit ? 1.0f : 0.0f;
-                if (!lit) in.emissive = glm::vec4(0.0f);
-            }
-            if (in.color.a <= 0) continue;
-            add(m_shapes[part.shape], in, part.low, part.high, part.role == ModelData::Role::glow,
-                part.castsShadow);
+        // Its own light as the model has it; an indicator's only while it flashes, and then
+        // whatever the time of day.
+        glm::vec4 light(1, 1, 1, 0);
+        if (n.blink != 0) light = n.blink == steering && flashOn ? glm::vec4(1) : glm::vec4(0);
+        for (const Model::Group& g : m->nodeGroups[i]) {
+            if (g.painted && tint.a <= 0) continue;
+            bool seeThrough = g.seeThrough || (g.painted && tint.a < 1);
+            add(m_shapes[g.shape], Instance{m_nodeWorld[i], tint, light, 0}, g.low, g.high, g.light,
+                seeThrough, g.castsShadow && !seeThrough);
         }
     }
 }
@@ -445,7 +491,8 @@ void Renderer::collect(const bl::Object& object, Found& found) {
             if (in.color.a <= 0) continue;
             // The capsule is two units tall, every other shape fits the unit cube.
             glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);
-            add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, true);
+            add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, in.color.a < 1,
+                in.color.a >= 0.5f);
         } else if (auto* model = dynamic_cast<const bl::ModelRenderer*>(c.get())) {
             addModel(object, *model);
         } else if (auto* cut = dynamic_cast<const bl::CutScene*>(c.get())) {
@@ -529,11 +576,13 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
 
     Atmosphere air = atmosphere(engine, found);
     glm::vec3 lightDirection = air.sunDirection;
-    // A light from below the horizon would throw shadows to infinity.
-    if (lightDirection.y > -0.2f) {
-        lightDirection.y = -0.2f;
-        lightDirection = glm::normalize(lightDirection);
-    }
+    // Shadows fall along a steeper line than a low sun's: a morning or evening shadow several
+    // times a building's height would darken whole streets and cost their pixels over again.
+    float down = std::max(-lightDirection.y, 0.2f);
+    glm::vec2 across(lightDirection.x, lightDirection.z);
+    if (float length = glm::length(across); length > down * kLongestShadow)
+        across *= down * kLongestShadow / length;
+    const glm::vec3 shadowDirection = glm::normalize(glm::vec3(across.x, -down, across.y));
 
     View view = viewFrom(found);
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
@@ -563,16 +612,14 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         }
         return false;
     };
-    float shadowMargin = 4 + 30 * std::sqrt(lightDirection.x * lightDirection.x +
-                                            lightDirection.z * lightDirection.z) /
-                                 -lightDirection.y;
+    float shadowMargin = 4 + 30 * kLongestShadow;
     // Near shapes first, then the flat ones on the ground, top layer first (markings, then
     // streets, then grass): the depth test then spares the shading of what they hide.
     for (Shape& shape : m_shapes) {
-        for (std::vector<Instance>* list : {&shape.opaque, &shape.ground, &shape.clear, &shape.glow})
+        for (std::vector<Instance>* list :
+             {&shape.opaque, &shape.ground, &shape.clear, &shape.glow})
             std::erase_if(*list, [&](const Instance& in) { return outside(in, 0); });
-        std::erase_if(shape.casters,
-                      [&](const Instance& in) { return outside(in, shadowMargin); });
+        std::erase_if(shape.casters, [&](const Instance& in) { return outside(in, shadowMargin); });
         auto distance = [&](const Instance& in) {
             glm::vec3 d = glm::vec3(in.model[3]) - view.eye;
             return glm::dot(d, d);
@@ -591,9 +638,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     m_order.resize(m_shapes.size());
     for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = i;
-    std::sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
-        return m_shapes[a].nearest < m_shapes[b].nearest;
-    });
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](size_t a, size_t b) { return m_shapes[a].nearest < m_shapes[b].nearest; });
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -621,7 +667,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(air.horizon));
 
     glm::mat4 flatten(1.0f);
-    const glm::vec3& l = lightDirection;
+    const glm::vec3& l = shadowDirection;
     flatten[1] = glm::vec4(-l.x / l.y, 0, -l.z / l.y, 0);
     flatten[3] = glm::vec4(l.x / l.y * kShadowHeight, kShadowHeight, l.z / l.y * kShadowHeight, 1);
     glUniformMatrix4fv(at(m_sceneProgram, "uFlatten"), 1, GL_FALSE, glm::value_ptr(flatten));

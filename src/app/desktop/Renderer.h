@@ -68,8 +68,14 @@ private:
         float top = 0;
         glm::vec4 bounds{0.0f};  // a sphere round it, for leaving out what the view misses
     };
+    // A vertex's own colour and light; light.w is 1 where the instance's colour tints it.
+    struct Paint {
+        glm::vec4 color{1.0f};
+        glm::vec4 light{0, 0, 0, 1};
+    };
     struct Shape {
         uint32_t vao = 0;
+        uint32_t paintBuffer = 0;
         uint32_t vertexBuffer = 0;
         uint32_t indexBuffer = 0;
         uint32_t instanceBuffer = 0;
@@ -81,21 +87,21 @@ private:
         std::vector<Instance> glow;     // light cast by lamps and headlights, added in the dark
         float nearest = 0;              // squared distance of its nearest opaque instance
     };
-    // A model as the renderer keeps it: its nodes and, for each of its parts, the shape that
-    // draws it.
+    // A model as the renderer keeps it: its nodes and, for each node, the meshes its parts
+    // merge into, one for each way of drawing them.
     struct Model {
         bool ok = false;
         bool animated = false;  // it has limbs that swing
         std::vector<ModelData::Node> nodes;
-        struct Part {
+        struct Group {
             size_t shape = 0;
-            glm::vec4 color{1.0f};
-            glm::vec3 emissive{0.0f};
-            ModelData::Role role = ModelData::Role::plain;
             glm::vec3 low{0.0f}, high{0.0f};  // its bounds in its node's frame
-            bool castsShadow = true;
+            bool painted = false;             // it has parts the object's colour tints
+            bool light = false;               // light cast on the ground, drawn in the dark
+            bool seeThrough = false;
+            bool castsShadow = false;
         };
-        std::vector<Part> parts;
+        std::vector<std::vector<Group>> nodeGroups;
     };
     // How far a moving figure has walked, for its stride.
     struct Walk {
@@ -105,17 +111,17 @@ private:
         uint64_t frame = 0;
     };
 
-    size_t upload(const MeshBuilder::Mesh& mesh);
+    size_t upload(const MeshBuilder::Mesh& mesh, const std::vector<Paint>& paint);
     void collect(const bl::Object& object, Found& found);
-    void add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool castsShadow);
+    void add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool seeThrough,
+             bool castsShadow);
     void addModel(const bl::Object& object, const bl::ModelRenderer& renderer);
     Model* model(const std::string& name);
     float walkAmount(const bl::Object& object, float& phase);
     Atmosphere atmosphere(bl::Engine& engine, const Found& found);
     static View viewFrom(const Found& found);
     void drawShapes(Pass pass);
-    void drawSky(const View& view, const glm::mat4& inverseViewProjection,
-                 const Atmosphere& air);
+    void drawSky(const View& view, const glm::mat4& inverseViewProjection, const Atmosphere& air);
     void drawRain(const glm::mat4& viewProjection, const View& view, float time,
                   const Atmosphere& air);
     static uint32_t compile(const char* vertex, const char* fragment);
@@ -128,7 +134,7 @@ private:
     std::vector<glm::mat4> m_nodeWorld;  // scratch for one model's node transforms
     uint64_t m_frame = 0;
     double m_realTime = 0;
-    std::string m_atmosphereError;   // the last one reported
+    std::string m_atmosphereError;      // the last one reported
     std::vector<std::string> m_errors;  // models that could not be read, for the log
     uint32_t m_sceneProgram = 0;
     uint32_t m_skyProgram = 0;
