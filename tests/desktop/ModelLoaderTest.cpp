@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/ModelLoader.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace busline {
 namespace {
@@ -134,6 +135,16 @@ TEST(ModelLoader, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(ModelLoader::load("content/models/no-such-model.glb", model, error));
     EXPECT_NE(error.find("no-such-model.glb: no such model file"), std::string::npos) << error;
+}
+
+// The renderer reads content/models/<name>.glb: a name can only pick a file in that folder.
+TEST(ModelLoader, AModelNameCanOnlyNameAFileInTheModelsFolder) {
+    for (const char* good : {"bus-city", "building-17x10x36", "tree_2", "A"})
+        EXPECT_TRUE(bl::ModelRenderer::plainName(good)) << good;
+    for (const char* bad : {"", "../settings", "models/bus-city", "/etc/passwd", "bus city",
+                            "bus.glb", "bus\\city", "..", "car\n"})
+        EXPECT_FALSE(bl::ModelRenderer::plainName(bad)) << bad;
+    EXPECT_FALSE(bl::ModelRenderer::plainName(std::string(101, 'a')));
 }
 
 int nodesNamed(const ModelData& m, const std::string& prefix) {
