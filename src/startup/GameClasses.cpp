@@ -4,11 +4,11 @@
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/CheckPoint.h"
@@ -36,6 +37,7 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerAudioClasses(registry);
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
+    bl::registerTrafficClasses(registry);
 
     registry.add<GameManager>("GameManager");
     registry.add<ParkingManager>("ParkingManager");
