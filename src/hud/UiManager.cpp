@@ -87,15 +87,20 @@ void UiManager::InitializeTimeManager() {
     }
 }
 
-bool UiManager::EndLevel() {
-    if (m_ended) return false;
-    m_ended = true;
-    return true;
+bool UiManager::ClaimWin() {
+    if (m_end == LevelEnd::Running) m_end = LevelEnd::Won;
+    return m_end == LevelEnd::Won;
+}
+
+bool UiManager::ClaimFailure() {
+    if (m_end == LevelEnd::Running) m_end = LevelEnd::Failed;
+    return m_end == LevelEnd::Failed;
 }
 
 void UiManager::Complete() {
-    // A level ends once: after the failure has begun, the finish pays and shows nothing.
-    if (!EndLevel()) return;
+    // After the failure has begun, or a first completion, this pays and shows nothing.
+    if (!ClaimWin()) return;
+    m_end = LevelEnd::Completed;
     bl::activate(completeGame);
     if (TimeManager* timer = TimeManager::Instance.get()) timer->CompleteLevel();
     bl::KeyStore& store = engine().store();
@@ -175,7 +180,7 @@ void UiManager::CoinAddFree() { FreeCoinAd(); }
 // Pause and Resume pair up while the level runs: a second Pause would save the muted volume,
 // and either one after the level ended would bring a failed or finished level back to life.
 void UiManager::Pause() {
-    if (m_paused || m_ended) return;
+    if (m_paused || levelEnded()) return;
     m_paused = true;
     bl::AudioSystem& audio = bl::AudioSystem::of(engine());
     previousVolume = audio.listenerVolume();
@@ -189,7 +194,7 @@ void UiManager::Pause() {
 }
 
 void UiManager::Resume() {
-    if (!m_paused || m_ended) return;
+    if (!m_paused || levelEnded()) return;
     m_paused = false;
     if (LevelHost* host = LevelHost::current.get()) {
         bl::Object* bus = host->levelBus().get();
@@ -219,8 +224,8 @@ bl::Sequence UiManager::PanelRestart() {
 void UiManager::OnTimeRunOut() { start(SadAndFail()); }
 
 bl::Sequence UiManager::SadAndFail() {
-    // After the completion the countdown can no longer fail the level.
-    if (!EndLevel()) co_return;
+    // Once the finish is reached the countdown can no longer fail the level.
+    if (!ClaimFailure()) co_return;
     bl::deactivate(vehicleControlsCanvas);
     bl::activate(sadPanel);
     co_await bl::seconds(3);

@@ -60,10 +60,13 @@ public:
 
     // The timed-out failure: the sad panel for 3 seconds, then the failure panel, frozen.
     bl::Sequence SadAndFail();
-    // Marks the level as ended, won or failed; false when it had ended already. Every end of a
-    // level takes this first, so that only the first end holds.
-    bool EndLevel();
-    bool levelEnded() const { return m_ended; }
+    // A level ends once, won or failed, and whichever end comes first holds. A finish sequence
+    // claims the win when the bus reaches the finish (then only `Complete` can follow); a
+    // failure claims the failure when it begins (further failure sequences may follow). Each
+    // says false when the other end came first.
+    bool ClaimWin();
+    bool ClaimFailure();
+    bool levelEnded() const { return m_end != LevelEnd::Running; }
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -90,8 +93,9 @@ private:
     static int levelCountOf(Modes mode);
 
     float previousVolume = 0;
+    enum class LevelEnd { Running, Won, Completed, Failed };
     bool m_paused = false;
-    bool m_ended = false;
+    LevelEnd m_end = LevelEnd::Running;
 };
 
 }  // namespace busline
