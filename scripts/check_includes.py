@@ -2,8 +2,8 @@
 """Checks the #include "..." lines of src/ against the layers of the code.
 
 The engine layer (platform/) sits below the game (every other folder of src/), which sits below
-the executable (app/). Inside platform/ and app/ the folders keep the order declared below. No
-two folders may include each other, directly or round a longer loop. Includes are written from
+the executable (app/). Inside each layer the folders keep the order declared below. No two
+folders may include each other, directly or round a longer loop. Includes are written from
 src/ ("platform/core/Log.h"): one written relative to its own folder would slip past the
 build's per-folder include paths.
 
@@ -35,7 +35,19 @@ PLATFORM_ORDER = [
     "platform/ads",
     "platform/rewards",
 ]
+# The level flow and the HUD ask state/ which level is alive, so they sit below the modes.
+GAME_ORDER = [
+    "state",
+    "services",
+    "menu",
+    "hud",
+    "modes",
+    "rules",
+    "vehicle",
+    "startup",
+]
 APP_ORDER = ["app/headless", "app/desktop", "app"]
+ORDERS = [PLATFORM_ORDER, GAME_ORDER, APP_ORDER]
 
 LAYERS = ["the engine layer", "the game", "the executable"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -73,10 +85,9 @@ def read_includes(src):
     return edges, faults
 
 
-def order_faults(edges, platform_order, app_order):
+def order_faults(edges, orders):
     faults = []
     undeclared = set()
-    orders = {0: platform_order, 2: app_order}
     for file, number, name, target in edges:
         source = pathlib.PurePosixPath(file).parent.as_posix()
         if source == target:
@@ -86,7 +97,7 @@ def order_faults(edges, platform_order, app_order):
         if below < above:
             faults.append(f"{here}: {LAYERS[below]} ({source}) may not include "
                           f"{LAYERS[above]} ({target})")
-        elif below == above and below in orders:
+        elif below == above:
             order = orders[below]
             missing = [f for f in (source, target) if f not in order]
             undeclared.update(missing)
@@ -190,9 +201,10 @@ def shortest_loop(graph, start, group):
     raise AssertionError("a strongly connected group always holds a loop")
 
 
-def check(src, platform_order=PLATFORM_ORDER, app_order=APP_ORDER):
+def check(src, orders=ORDERS):
+    """orders: the declared order of each layer, lowest layer first."""
     edges, faults = read_includes(src)
-    return faults + order_faults(edges, platform_order, app_order) + cycle_faults(edges)
+    return faults + order_faults(edges, orders) + cycle_faults(edges)
 
 
 def main(argv):

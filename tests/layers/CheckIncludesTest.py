@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 import check_includes  # noqa: E402
 
 PLATFORM = ["platform/core", "platform/physics"]
+GAME = ["state", "menu", "hud", "modes"]
 APP = ["app/headless", "app"]
 
 # A tree that keeps its layers: the game on the engine layer, the runner on the game.
@@ -22,6 +23,7 @@ CLEAN = {
     "state/Keys.h": '#include "platform/core/Log.h"\n',
     "hud/Panel.h": '#include "state/Keys.h"\n',
     "hud/Panel.cpp": '#include "hud/Panel.h"\n#include "platform/physics/World.h"\n',
+    "modes/City.h": '#include "hud/Panel.h"\n',
     "app/headless/Run.h": '#include "hud/Panel.h"\n',
     "app/Main.cpp": '#include "app/headless/Run.h"\n',
 }
@@ -33,7 +35,7 @@ def faults_of(changes):
         for name, text in {**CLEAN, **changes}.items():
             (src / name).parent.mkdir(parents=True, exist_ok=True)
             (src / name).write_text(text)
-        return check_includes.check(src, PLATFORM, APP)
+        return check_includes.check(src, [PLATFORM, GAME, APP])
 
 
 class CheckIncludesTest(unittest.TestCase):
@@ -72,12 +74,21 @@ class CheckIncludesTest(unittest.TestCase):
             ("a loop of three game folders",
              {"state/Keys.cpp": '#include "menu/List.h"\n',
               "menu/List.h": '#include "hud/Panel.h"\n'},
-             ['src/hud/Panel.h:1: "state/Keys.h": folders include each other '
+             ['src/menu/List.h:1: "hud/Panel.h": menu is below hud and may not include it',
+              'src/state/Keys.cpp:1: "menu/List.h": state is below menu and may not include it',
+              'src/hud/Panel.h:1: "state/Keys.h": folders include each other '
               "(hud -> state -> menu -> hud)",
               'src/state/Keys.cpp:1: "menu/List.h": folders include each other '
               "(hud -> state -> menu -> hud)",
               'src/menu/List.h:1: "hud/Panel.h": folders include each other '
               "(hud -> state -> menu -> hud)"]),
+            ("the HUD names a mode manager",
+             {"hud/Panel.cpp": '#include "hud/Panel.h"\n#include "modes/City.h"\n'},
+             ['src/hud/Panel.cpp:2: "modes/City.h": hud is below modes and may not include it',
+              'src/hud/Panel.cpp:2: "modes/City.h": folders include each other '
+              "(hud -> modes -> hud)",
+              'src/modes/City.h:1: "hud/Panel.h": folders include each other '
+              "(hud -> modes -> hud)"]),
             ("an include written from its own folder",
              {"hud/Panel.cpp": '#include "Panel.h"\n'},
              ['src/hud/Panel.cpp:1: "Panel.h" is written from its own folder; write it from '
@@ -89,6 +100,10 @@ class CheckIncludesTest(unittest.TestCase):
             ("a platform folder missing from the order",
              {"platform/net/Probe.cpp": '#include "platform/core/Log.h"\n'},
              ["src/platform/net: not in the declared order of its layer "
+              "(scripts/check_includes.py)"]),
+            ("a game folder missing from the order",
+             {"garage/Shop.cpp": '#include "state/Keys.h"\n'},
+             ["src/garage: not in the declared order of its layer "
               "(scripts/check_includes.py)"]),
         ]
         for name, changes, expected in cases:
@@ -117,9 +132,9 @@ class CheckIncludesTest(unittest.TestCase):
             with contextlib.redirect_stdout(out), contextlib.redirect_stderr(io.StringIO()):
                 status = check_includes.main(["check_includes.py", str(src)])
             self.assertEqual(status, 1)
-            self.assertEqual(len(out.getvalue().splitlines()), 2)
+            self.assertEqual(len(out.getvalue().splitlines()), 3)
 
-            (src / "hud/Panel.h").write_text("")
+            (src / "state/Keys.h").write_text("")
             with contextlib.redirect_stdout(io.StringIO()):
                 self.assertEqual(check_includes.main(["check_includes.py", str(src)]), 0)
 
