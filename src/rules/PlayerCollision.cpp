@@ -32,6 +32,7 @@ void PlayerCollision::onFirstFrame() {
 void PlayerCollision::onContact(bl::Object& other) {
     if (!other.compareTag(SceneVocabulary::ObstacleTag)) return;
     ++hitCount;
+    m_lastHit = other.name();
     if (warningText) {
         bl::activate(warningText);
         start(HideWarningText(warningSeconds));

@@ -28,6 +28,9 @@ public:
 
     static constexpr double warningSeconds = 2;
 
+    // The name of the obstacle touched last, for the run's reports.
+    const std::string& lastHit() const { return m_lastHit; }
+
     void onFirstFrame() override;
     void onContact(bl::Object& other) override;
     void onTriggerEntered(bl::Object& other) override;
@@ -40,6 +43,7 @@ private:
     bl::Sequence GameWin();
 
     bl::Handle<bl::AudioSource> audioSource;
+    std::string m_lastHit;
 };
 
 }  // namespace busline
