@@ -58,6 +58,7 @@ class Level:
         self.start = None
         self.finish = None
         self.bay_at = None
+        self.bays = 0
 
     def begin(self, x, z, heading):
         self.start = (x, z, heading)
@@ -114,7 +115,8 @@ class Level:
     def bay(self, x, z, inward, length=BAY_LENGTH, width=BAY_WIDTH, target=False):
         """Painted bay lines round (x, z); inward points from its open end to its back. The
         target bay is green and holds the finish zone at its back."""
-        n = len(self.markings) + 1
+        self.bays += 1
+        n = self.bays
         color = "#38C172" if target else "#F2F2F2"
         for side in (-1, 1):
             sx, sz = rotate(side * width / 2, 0, inward)
