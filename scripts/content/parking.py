@@ -121,16 +121,16 @@ class Level:
         for side in (-1, 1):
             sx, sz = rotate(side * width / 2, 0, inward)
             wx, wz = world((x + sx, z + sz))
-            self.markings.append(flat_box(f"Line {n} {side}", vec(wx, 0.03, wz),
+            self.markings.append(flat_box(f"Line {n} {side}", vec(wx, 0.045, wz),
                                           (0.15, 0.01, length), color,
                                           rotation=[0, inward, 0]))
         bx, bz = rotate(0, length / 2, inward)
         wx, wz = world((x + bx, z + bz))
-        self.markings.append(flat_box(f"Line {n} back", vec(wx, 0.03, wz), (width, 0.01, 0.15),
+        self.markings.append(flat_box(f"Line {n} back", vec(wx, 0.045, wz), (width, 0.01, 0.15),
                                       color, rotation=[0, inward, 0]))
         if target:
             wx, wz = world((x, z))
-            self.markings.append(flat_box("Bay Surface", vec(wx, 0.025, wz),
+            self.markings.append(flat_box("Bay Surface", vec(wx, 0.035, wz),
                                           (width, 0.01, length), "#2E5E3E",
                                           rotation=[0, inward, 0]))
             fx, fz = rotate(0, length / 2 - FINISH_INSET, inward)
@@ -441,7 +441,7 @@ def scene():
             text("Stars", rect(560, 220, 800, 80), "* * *", size=64, color="#FFD24A"),
         ]),
     ]
-    hints = [text("Reverse Hint", rect(1380, 1010, 500, 40), "Hold the brake to reverse",
+    hints = [text("Reverse Hint", rect(710, 1010, 500, 40), "Hold the brake to reverse",
                   size=26, color="#FFFFFFCC")]
     return {"objects": [
         parking, camera, music,
