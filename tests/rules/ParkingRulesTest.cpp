@@ -205,5 +205,35 @@ TEST_F(ParkingRules, TheCountdownRunsUntilTheCompletion) {
     EXPECT_FLOAT_EQ(l.timer->currentTime, atEnd);
 }
 
+// Without a flow controller the failure only takes the bus away, at once, and the win plays
+// the ending but completes nothing.
+TEST(ParkingRulesAlone, WithoutAFlowControllerNothingIsShownOrPaid) {
+    ModeLevel<ParkingManager> l(2);
+    bl::Object* own = l.manager->players[0].get();
+    auto* rules = bl::Registry::attach<PlayerCollision>(*own);
+    rules->levelWaitTimes = {0, 0, 2};
+    l.hud->destroy();
+    l.start();
+    ASSERT_FALSE(UiManager::instance);
+    // The opening stops at once without its controller; the bus is put in place by hand.
+    l.manager->player = own;
+    own->setActive(true);
+    l.run(1);
+    bl::Object* bay = l.s->create("Bay");
+    bay->setTag("Finish");
+    own->sendTriggerEntered(*bay);
+    const bl::ObjectHandle ending = l.manager->parkingModeLevelInfo[2].endCutScene;
+    EXPECT_TRUE(l.active(ending)) << "no victory banner to wait for";
+    l.run(2.1);
+    EXPECT_FALSE(l.active(ending));
+    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
+
+    bl::Object* cone = l.s->create("Cone");
+    cone->setTag("Obstacle");
+    for (int i = 0; i < 3; ++i)
+        own->sendContact(*cone);
+    EXPECT_FALSE(l.active(l.manager->player)) << "the bus goes at once";
+}
+
 }  // namespace
 }  // namespace busline
