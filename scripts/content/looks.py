@@ -199,16 +199,21 @@ def dress_bus(o, index):
     o["components"].append(model(BUS_MODELS[index]))
 
 
+def dress_buses(objects):
+    for o in objects:
+        if o["name"] == "Buses":
+            for k, b in enumerate(o["children"]):
+                dress_bus(b, k)
+
+
 def dress_city(scene):
     objects = scene["objects"]
     dress(objects)
+    dress_buses(objects)
     records = []
     for o in objects:
         if o["name"] == "GameManager":
             records = o["components"][0]["fields"]["cityModeLevelInfo"]
-        if o["name"] == "Buses":
-            for k, b in enumerate(o["children"]):
-                dress_bus(b, k)
         if o["name"] == "Traffic":
             for c in o["children"]:
                 if c["name"] == "Spawner":
@@ -216,6 +221,14 @@ def dress_city(scene):
     for record, (time_of_day, weather) in zip(records, ATMOSPHERES):
         record["timeOfDay"] = time_of_day
         record["weather"] = weather
+    return scene
+
+
+def dress_parking(scene):
+    """The parking ground's buses drawn by their models, as in the city."""
+    objects = scene["objects"]
+    dress(objects)
+    dress_buses(objects)
     return scene
 
 

@@ -17,16 +17,18 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
     models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
                 glb.py writes them
-    looks.py    how the laid-out scenes are drawn: models in place of plain shapes, street
-                furniture, the garage's showroom, each level's time of day and weather
+    looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
+                in the city and on the parking ground too), street furniture, the garage's
+                showroom, each city level's time of day and weather
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
-    write("scenes/parking.json", parking.scene())
+    write("scenes/parking.json", looks.dress_parking(parking.scene()))
 
 `write` takes a path inside content/ and the file's data: a dict or list is written as JSON the
 way the scene loader reads it, a str as UTF-8 text, bytes as they are (sounds, models).
@@ -44,6 +46,7 @@ import city  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
+import parking  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -56,6 +59,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": looks.dress_town(town.environment())})
     write("scenes/city.json", looks.dress_city(city.scene()))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
+    write("scenes/parking.json", looks.dress_parking(parking.scene()))
 
 
 def encode(data):
