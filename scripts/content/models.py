@@ -80,6 +80,10 @@ def bus(spec, kind):
     for sx in (-1, 1):
         m.poly(body, [(sx * w / 2, floor, front - nose), (sx * w / 2, floor, front),
                       (sx * w / 2, top * 0.55, front)], (sx, 0, 0))
+        if nose:
+            # The side beside the raked windscreen, up to the roof.
+            m.poly(body, [(sx * w / 2, floor, front - nose), (sx * w / 2, top * 0.55, front),
+                          (sx * w / 2, top, front - nose)], (sx, 0, 0))
     m.box(TRIM, (0, floor + 0.12, 0), (w + 0.02, 0.24, L - 0.2), faces="xXzZ")
     # Side windows: a band with pillars in the body colour.
     win_lo, win_hi = floor + (top - floor) * 0.45, top - 0.3
