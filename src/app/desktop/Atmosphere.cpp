@@ -29,7 +29,7 @@ Atmosphere Atmosphere::of(std::string_view timeOfDay, std::string_view weather,
         a.sunColor = {0.16f, 0.19f, 0.30f};
         a.ambient = {0.10f, 0.11f, 0.17f};
         a.lights = 1;
-        a.shadow = 0.12f;
+        a.shadow = 0;  // the moon's shadows are too faint to be worth drawing
         a.fog = 4e-6f;
     } else if (timeOfDay != "noon" && !timeOfDay.empty()) {
         error = "unknown time of day '" + std::string(timeOfDay) +

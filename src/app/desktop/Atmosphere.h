@@ -16,7 +16,7 @@ struct Atmosphere {
     glm::vec3 sunColor{1.1f, 1.07f, 0.99f};
     glm::vec3 ambient{0.30f, 0.30f, 0.30f};  // light from the sky on every face
     float lights = 0;                        // street lights, headlights and windows: 0 off, 1 full
-    float shadow = 0.32f;                    // darkness of the shadows
+    float shadow = 0.32f;                    // darkness of the shadows; 0 draws none
     float fog = 2.5e-6f;                     // per square metre of distance
     bool rain = false;
 

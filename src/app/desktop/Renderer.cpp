@@ -38,6 +38,8 @@ constexpr float kCasterHeight = 0.3f;
 constexpr float kLongestShadow = 1.4f;
 // Farther off, shadows are too small to see and not worth their pixels.
 constexpr float kShadowReach = 120;
+// Lamp pools and headlight beams farther off are slivers of a few pixels.
+constexpr float kGlowReach = 150;
 // A figure's stride: one swing of each leg forward and back over this distance.
 constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
@@ -631,6 +633,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         std::erase_if(shape.casters, [&](const Instance& in) {
             return distance(in) > kShadowReach * kShadowReach;
         });
+        std::erase_if(shape.glow,
+                      [&](const Instance& in) { return distance(in) > kGlowReach * kGlowReach; });
         shape.nearest = shape.opaque.empty() ? 0 : distance(shape.opaque.front());
     }
     // Shapes with something near go first too, so that near buildings hide far ones whatever
