@@ -26,9 +26,10 @@ namespace busline {
 // Draws the loaded scene's visible shapes and models from its camera (or the playing
 // cut-scene's), lit by the level's time of day or the scene's directional light, with flat
 // shadows on the ground, a sky behind and rain when the level's weather has it. Every shape of
-// one kind and every part of one model goes out in one instanced draw, so a whole town costs a
-// few dozen draw calls. Models are read from content/models/<name>.glb on first use; one that
-// cannot be read is reported once and not drawn.
+// one kind, and every node of one model (its parts merged into a mesh or two), goes out in one
+// instanced draw a pass, so a whole town costs about a hundred draw calls. Models are read from
+// content/models/<name>.glb on first use; one that cannot be read is reported once and not
+// drawn.
 // Needs a current OpenGL 3.3 core context for its whole life.
 class Renderer {
 public:
