@@ -233,7 +233,7 @@ def dress_parking(scene):
 
 
 def dress_menu(scene):
-    """The garage's showroom: each bus on a turning turntable in a lit hall, seen through the
+    """The garage's showroom: each bus on a turning turntable in a plain hall, seen through the
     garage's open panel; the menu's opaque background belongs to the main panel alone."""
     objects = scene["objects"]
     dress(objects)
@@ -259,8 +259,5 @@ def dress_menu(scene):
             components=[comp("MeshRenderer", mesh="box", color="#2A3446")]),
         obj("Stripe", position=vec(0, 2.2, 25.7), scale=[80, 0.6, 0.1],
             components=[comp("MeshRenderer", mesh="box", color="#F2A93B")]),
-        *[obj(f"Lamp {k}", position=vec(-24 + 12 * k, 14, 25.6), scale=[4, 0.5, 0.2],
-              components=[comp("MeshRenderer", mesh="box", color="#FFF4D8")])
-          for k in range(5)],
     ]))
     return scene
