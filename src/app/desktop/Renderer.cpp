@@ -38,6 +38,9 @@ constexpr float kCasterHeight = 0.3f;
 constexpr float kLongestShadow = 1.4f;
 // Farther off, shadows are too small to see and not worth their pixels.
 constexpr float kShadowReach = 120;
+// A part is left out when its bounding sphere's radius is less than this share of the view's
+// half height: about three pixels of a 720-line picture.
+constexpr float kSmallestOnScreen = 0.008f;
 // Lamp pools and headlight beams farther off are slivers of a few pixels.
 constexpr float kGlowReach = 150;
 // A figure's stride: one swing of each leg forward and back over this distance.
@@ -614,13 +617,18 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         }
         return false;
     };
+    // What would cover a few pixels at most is left out too: a figure across the town.
+    const float smallest = kSmallestOnScreen * std::tan(glm::radians(view.fieldOfView) / 2);
+    auto tiny = [&](const Instance& in) {
+        return in.bounds.w < smallest * glm::distance(glm::vec3(in.bounds), view.eye);
+    };
     float shadowMargin = 4 + 30 * kLongestShadow;
     // Near shapes first, then the flat ones on the ground, top layer first (markings, then
     // streets, then grass): the depth test then spares the shading of what they hide.
     for (Shape& shape : m_shapes) {
         for (std::vector<Instance>* list :
              {&shape.opaque, &shape.ground, &shape.clear, &shape.glow})
-            std::erase_if(*list, [&](const Instance& in) { return outside(in, 0); });
+            std::erase_if(*list, [&](const Instance& in) { return outside(in, 0) || tiny(in); });
         std::erase_if(shape.casters, [&](const Instance& in) { return outside(in, shadowMargin); });
         auto distance = [&](const Instance& in) {
             glm::vec3 d = glm::vec3(in.model[3]) - view.eye;
