@@ -229,7 +229,13 @@ def car(shape):
     m.box(TRIM, (0, 0.38, -L / 2), (w + 0.02, 0.16, 0.08))
     if shape == "saloon":
         m.box(PAINT, (0, 0.95, -L / 2 + 0.45), (w - 0.1, 0.06, 0.9), faces="Y")
-    return Node(f"Car {shape}", m)
+    beam = Mesh()
+    for sx in (-1, 1):
+        x = sx * 0.6
+        beam.poly(BEAM, [(x - 0.2, 0.06, L / 2 + 0.2), (x + 0.2, 0.06, L / 2 + 0.2),
+                         (x + sx * 1.2 + 1.0, 0.06, L / 2 + 9), (x + sx * 1.2 - 1.0, 0.06, L / 2 + 9)],
+                  (0, 1, 0))
+    return Node(f"Car {shape}", m, children=[Node("Headlight Beams", beam)])
 
 
 def shelter():
