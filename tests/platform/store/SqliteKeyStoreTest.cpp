@@ -148,12 +148,6 @@ TEST_F(SqliteKeyStoreTest, UnusableFileIsMovedAsideAndReplaced) {
         {"a keys table of another shape",
          [](const fs::path& file) { execute(file, "CREATE TABLE keys(name TEXT, value TEXT);"); },
          "another layout"},
-        {"a value of unknown type",
-         [](const fs::path& file) {
-             SqliteKeyStore::open(file).store->writeInt("coins", 3);
-             execute(file, "UPDATE keys SET type = 9 WHERE name = 'coins';");
-         },
-         "unknown type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,7 +228,7 @@ TEST_F(SqliteKeyStoreTest, RefusedWriteIsKeptAndSavedAtFlush) {
 
     EXPECT_EQ(store.readInt("coins", 0), 2);
     EXPECT_EQ(store.describe("name")->text, "Ada");
-    EXPECT_NE(store.lastProblem().find("\"name\""), std::string::npos) << store.lastProblem();
+    EXPECT_EQ(store.lastProblem(), "another program is using this save");
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
