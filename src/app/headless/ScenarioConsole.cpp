@@ -342,18 +342,19 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
     const std::string& type = a[1].text;
     const std::string& name = a[2].text;
     const std::string& text = a[3].text;
+    bool saved = true;
     if (type == "int") {
         int value = 0;
         if (!parseInt(text, value)) return "'" + text + "' is not a whole number (32-bit)";
-        store.writeInt(name, value);
+        saved = store.writeInt(name, value);
     } else if (type == "float") {
         double value = 0;
         if (!parseNumber(text, value) || std::fabs(value) > 3.4e38) {
             return "'" + text + "' is not a number a float can hold";
         }
-        store.writeFloat(name, static_cast<float>(value));
+        saved = store.writeFloat(name, static_cast<float>(value));
     } else if (type == "text") {
-        store.writeText(name, text);
+        saved = store.writeText(name, text);
     } else {
         return "a key's type is int, float or text, not '" + type + "'";
     }
@@ -361,6 +362,9 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
     r["type"] = type;
     auto entry = store.describe(name);
     r["value"] = entry ? keyValue(*entry) : bl::Json(nullptr);
+    if (!saved) {
+        return "the value is kept for this run but the save refused it. " + store.saveNotice();
+    }
     return {};
 }
 

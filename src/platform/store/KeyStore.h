@@ -25,6 +25,8 @@ public:
     // While values are waiting to be saved, or the save cannot be written at all, one sentence
     // for the player saying so; empty otherwise.
     virtual std::string saveNotice() const { return {}; }
+    // Whether every value written so far has reached the save.
+    virtual bool allSaved() const { return true; }
 
     // What is stored under a key, as text, for the console and snapshots; empty when absent.
     struct Entry {

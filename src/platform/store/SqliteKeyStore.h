@@ -58,6 +58,7 @@ public:
     // writable), then checkpoints the log into the file and syncs it.
     void flush() override;
     std::string saveNotice() const override;
+    bool allSaved() const override { return m_unsaved.empty(); }
     std::optional<Entry> describe(const std::string& key) const override;
     std::vector<std::string> keys() const override;
 
