@@ -26,13 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the writer reports once a write has returned: its index, or kFlushed after a flush.
-constexpr int32_t kFlushed = -1;
-
 int valueFor(int round, int32_t index) { return round * 1'000'000 + index; }
 std::string keyFor(int32_t index) { return "k" + std::to_string(index % 5000); }
 
 // The child: writes until killed, as the game does, with a flush (a scene load) now and then.
+// Once a write has returned, its index goes down the report pipe.
 [[noreturn]] void writeUntilKilled(const fs::path& file, int round, int report) {
     auto opened = bl::SqliteKeyStore::open(file);
     if (!opened.problem.empty()) {
