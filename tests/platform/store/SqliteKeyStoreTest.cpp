@@ -2,8 +2,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "StoreTestSupport.h"
 #include "platform/store/SqliteKeyStore.h"
@@ -237,6 +239,26 @@ TEST_F(SqliteKeyStoreTest, RefusedWriteIsKeptAndSavedAtFlush) {
     auto reopened = open();
     EXPECT_EQ(reopened.store->readInt("coins", 0), 2);
     EXPECT_EQ(reopened.store->describe("name")->text, "Ada");
+}
+
+TEST_F(SqliteKeyStoreTest, AnotherProgramsShortTransactionIsWaitedFor) {
+    auto opened = open();
+    ASSERT_EQ(opened.problem, "");
+    // Another program writing a row of its own: its transaction ends well within the wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commitSoon([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    const bool saved = opened.store->writeInt("coins", 3);
+
+    commitSoon.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(opened.store->allSaved());
 }
 
 TEST(SqliteKeyStoreDefaultPath, FollowsTheDataFolderConvention) {
