@@ -4,11 +4,11 @@
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -18,11 +18,13 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/CheckPoint.h"
 #include "rules/LastStop.h"
 #include "rules/PickUpPassenger.h"
+#include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "startup/SmoothLoader.h"
@@ -36,6 +38,7 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerAudioClasses(registry);
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
+    bl::registerTrafficClasses(registry);
 
     registry.add<GameManager>("GameManager");
     registry.add<ParkingManager>("ParkingManager");
@@ -44,6 +47,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
     registry.add<Player_Script>("Player_Script");
+    registry.add<PlayerCollision>("PlayerCollision");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
