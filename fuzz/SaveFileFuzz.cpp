@@ -14,13 +14,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& folder() {
-    static const fs::path made = [] {
+// A folder of the fuzzer's own for the save, removed when the fuzzer ends.
+struct Folder {
+    Folder() {
         std::string pattern = (fs::temp_directory_path() / "busline-fuzz-save-XXXXXX").string();
         if (!mkdtemp(pattern.data())) abort();
-        return fs::path(pattern);
-    }();
-    return made;
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+const fs::path& folder() {
+    static const Folder made;
+    return made.path;
 }
 
 }  // namespace
