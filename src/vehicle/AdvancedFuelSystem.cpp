@@ -188,7 +188,9 @@ void AdvancedFuelSystem::HandleAutoEngineShutoff() {
                 showRefuelButtons(true);
             }
         }
-    } else if (!engineRunning()) {
+    } else {
+        // Any fuel in the tank re-arms the reaction: a refuel restarts the engine itself, so
+        // waiting for an engine-off moment would leave the next dry tank without its buttons.
         hasPlayedEmptySound = false;
     }
 }
