@@ -167,7 +167,9 @@ void Main_Menu::LoadRewardedAd() {
 void Main_Menu::SelectBtn() {
     CommonInfo::currentPlayer = busindex;
     engine().store().writeInt(Keys::SelectedTractor, busindex);
-    start(LoadNewOne());
+    // One pending selection at a time: a second press during the wait would otherwise bring
+    // the mode choice back after the player has already gone back to the garage.
+    if (!engine().scheduler().running(pendingSelection)) pendingSelection = start(LoadNewOne());
 }
 
 bl::Sequence Main_Menu::LoadNewOne() {
