@@ -282,7 +282,7 @@ void Main_Menu::SetControl(const bl::ObjectHandle& btn, const bl::ObjectHandle& 
     bl::setActive(btn, mode == static_cast<int>(bl::DrivingMode::TouchButtons));
     bl::setActive(steer, mode == static_cast<int>(bl::DrivingMode::SteeringWheel));
     bl::setActive(tilt, mode == static_cast<int>(bl::DrivingMode::Tilt));
-    bl::DrivingControls::select(mode);
+    bl::DrivingControls::select(engine(), mode);
 }
 
 void Main_Menu::ChangeVolume(float value) {

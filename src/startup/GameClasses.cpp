@@ -4,11 +4,11 @@
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -54,9 +54,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");
     registry.add<LevelSelection>("LevelSelection");
 
-    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
-    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);
-    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer);
+    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
+                       &CommonInfo::setCurrentMode);
+    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel,
+                       &CommonInfo::setCurrentLevel);
+    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer,
+                       &CommonInfo::setCurrentPlayer);
     registry.addStatic("CommonInfo.coins", &CommonInfo::coins);
     registry.addStatic("LevelSelection.Level", &LevelSelection::Level);
 }

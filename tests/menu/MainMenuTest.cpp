@@ -355,7 +355,7 @@ TEST_F(MainMenuTest, ControlButtonsShowTheirMarkAndSetTheDrivingMode) {
                  {&Main_Menu::Button_B, bl::DrivingMode::TouchButtons, true, false, false}};
     for (auto c : cases) {
         (m.menu->*c.press)();
-        EXPECT_EQ(bl::DrivingControls::mode(), c.mode);
+        EXPECT_EQ(bl::DrivingControls::mode(engine), c.mode);
         EXPECT_EQ(m.menu->Button->activeSelf(), c.button);
         EXPECT_EQ(m.menu->Steering->activeSelf(), c.steering);
         EXPECT_EQ(m.menu->Tilt->activeSelf(), c.tilt);

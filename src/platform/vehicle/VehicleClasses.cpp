@@ -23,7 +23,7 @@ void registerVehicleClasses(Registry& registry) {
     registry.add<TrafficManager>("TrafficManager");
     registry.add<TrafficSpawner>("TrafficSpawner");
     registry.add<TrafficCar>("TrafficCar");
-    registry.addStatic("DrivingControls.mode", &DrivingControls::s_mode);
+    registry.addRunValue("DrivingControls.mode", &DrivingSettings::mode, &DrivingSettings::setMode);
 }
 
 }  // namespace bl

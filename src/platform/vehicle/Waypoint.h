@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -13,8 +15,14 @@ public:
     // The speed limit from here to the next waypoint, km/h; 0 for none.
     float speedLimitKmh = 0;
 
+    std::string setStopSeconds(float seconds) {
+        if (seconds < 0) return "a stop cannot last a negative time (0 drives through)";
+        stopSeconds = seconds;
+        return {};
+    }
+
     static void describe(Table<Waypoint>& t) {
-        t.field("stopSeconds", &Waypoint::stopSeconds)
+        t.field("stopSeconds", &Waypoint::stopSeconds, &Waypoint::setStopSeconds)
             .field("speedLimitKmh", &Waypoint::speedLimitKmh);
     }
 };

@@ -10,15 +10,25 @@ struct Stop {
     static constexpr const char* recordName = "Stop";
     ObjectHandle marker;
     float wait = 0;
+    std::string setWait(float seconds) {
+        if (seconds < 0) return "a stop cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
     static void describe(Table<Stop>& t) {
-        t.field("marker", &Stop::marker).field("wait", &Stop::wait);
+        t.field("marker", &Stop::marker).field("wait", &Stop::wait, &Stop::setWait);
     }
 };
 
 class Base : public Component {
 public:
     int lives = 3;
-    static void describe(Table<Base>& t) { t.field("lives", &Base::lives); }
+    std::string setLives(int n) {
+        if (n < 0) return "lives are counted from 0";
+        lives = n;
+        return {};
+    }
+    static void describe(Table<Base>& t) { t.field("lives", &Base::lives, &Base::setLives); }
 };
 
 class Route : public Base {
@@ -60,7 +70,7 @@ protected:
     }
     std::string set(const char* field, const Json& value) {
         const FieldInfo* f = route->classInfo()->field(field);
-        return f->codec->load(f->locate(route), value, paths);
+        return f->write(route, value, paths);
     }
 
     Engine engine;
@@ -100,6 +110,9 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
         {"stops", "{}", "expected a list"},
         {"stops", R"([{"marker": "/nowhere"}])", "[0]: marker: no object at '/nowhere'"},
         {"stops", R"([{"speed": 1}])", "[0]: unknown field 'speed' of Stop"},
+        // Setters, of the base class and of a record, refuse with their reason.
+        {"lives", "-1", "-1 is refused: lives are counted from 0"},
+        {"stops", R"([{"wait": 1}, {"wait": -2}])", "[1]: wait: -2 is refused: a stop cannot wait"},
     };
     for (const auto& c : cases) {
         std::string err = set(c.field, Json::parse(c.json));
@@ -107,6 +120,7 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
             << c.field << " = " << c.json << ": " << err;
     }
     EXPECT_EQ(route->lives, 3) << "a refused value leaves the field as it was";
+    EXPECT_TRUE(route->stops.empty());
 }
 
 TEST_F(ReflectionTest, OperationsTakeTheirArgumentThroughTheTable) {
