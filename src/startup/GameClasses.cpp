@@ -12,9 +12,13 @@
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
+#include "modes/GameManagerOffRoad.h"
+#include "modes/OpenWorldManager.h"
+#include "modes/ParkingManager.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/CheckPoint.h"
@@ -33,8 +37,12 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerAudioClasses(registry);
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
+    bl::registerTrafficClasses(registry);
 
     registry.add<GameManager>("GameManager");
+    registry.add<ParkingManager>("ParkingManager");
+    registry.add<GameManagerOffRoad>("GameManagerOffRoad");
+    registry.add<OpenWorldManager>("OpenWorldManager");
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
     registry.add<Player_Script>("Player_Script");

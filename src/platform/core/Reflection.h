@@ -120,16 +120,19 @@ class Table {
 public:
     explicit Table(TypeInfo& info) : m_info(info) {}
 
-    template <class F>
-    Table& field(std::string name, F T::*member) {
+    // A member of T or of one of its bases: a class lists the inherited fields it has.
+    template <class F, class B>
+    requires std::is_base_of_v<B, T> Table& field(std::string name, F B::*member) {
         m_info.fields.push_back({std::move(name), &codecOf<F>(), locator(member), nullptr});
         return *this;
     }
 
     // A field with a setter that checks each value the loader or the console writes: it
-    // stores an accepted value and returns nothing, or keeps the field and says why not.
-    template <class F>
-    Table& field(std::string name, F T::*member, std::string (T::*setter)(F)) {
+    // stores an accepted value and returns nothing, or keeps the field and says why not. The
+    // member and the setter may belong to a base of T.
+    template <class F, class B, class S>
+    requires std::is_base_of_v<B, T> && std::is_base_of_v<S, T> Table& field(
+        std::string name, F B::*member, std::string (S::*setter)(F)) {
         m_info.fields.push_back(
             {std::move(name), &codecOf<F>(), locator(member),
              [member, setter](void* o, const Json& in, const RefResolver& refs) {
@@ -140,7 +143,8 @@ public:
         return *this;
     }
 
-    Table& operation(std::string name, void (T::*fn)()) {
+    template <class B>
+    requires std::is_base_of_v<B, T> Table& operation(std::string name, void (B::*fn)()) {
         m_info.operations.push_back(
             {std::move(name), nullptr,
              [fn](void* self, const Json&, const RefResolver&) {
@@ -151,8 +155,8 @@ public:
         return *this;
     }
 
-    template <class A>
-    Table& operation(std::string name, void (T::*fn)(A)) {
+    template <class A, class B>
+    requires std::is_base_of_v<B, T> Table& operation(std::string name, void (B::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         m_info.operations.push_back({std::move(name), &codecOf<Arg>(),
                                      [fn](void* self, const Json& arg, const RefResolver& refs) {
@@ -198,8 +202,8 @@ public:
     }
 
 private:
-    template <class F>
-    static std::function<void*(void*)> locator(F T::*member) {
+    template <class F, class B>
+    static std::function<void*(void*)> locator(F B::*member) {
         return [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
     }
 

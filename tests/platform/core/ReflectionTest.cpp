@@ -53,6 +53,14 @@ public:
 };
 Handle<Route> Route::instance;
 
+// Lists the field of its base itself, setter and all, instead of inheriting the whole table.
+class Shuttle : public Base {
+public:
+    static void describe(Table<Shuttle>& t) {
+        t.field("lives", &Shuttle::lives, &Shuttle::setLives);
+    }
+};
+
 class Paths : public RefResolver {
 public:
     explicit Paths(Scene& s) : scene(s) {}
@@ -121,6 +129,17 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
     }
     EXPECT_EQ(route->lives, 3) << "a refused value leaves the field as it was";
     EXPECT_TRUE(route->stops.empty());
+}
+
+TEST_F(ReflectionTest, ABaseClassSetterListedByTheDerivedClassStillChecks) {
+    registry.add<Shuttle>("Shuttle");
+    const ClassInfo* info = registry.find("Shuttle");
+    auto* shuttle = static_cast<Shuttle*>(info->create(*engine.activeScene().create("shuttle")));
+    const FieldInfo* lives = info->field("lives");
+    EXPECT_EQ(lives->write(info->self(shuttle), -4, paths),
+              "-4 is refused: lives are counted from 0");
+    EXPECT_EQ(lives->write(info->self(shuttle), 6, paths), "");
+    EXPECT_EQ(shuttle->lives, 6);
 }
 
 TEST_F(ReflectionTest, OperationsTakeTheirArgumentThroughTheTable) {
