@@ -1,5 +1,7 @@
 #include "state/CommonInfo.h"
 
+#include "state/LevelHost.h"
+
 namespace busline {
 
 Modes CommonInfo::currentMode = Modes::CityMode;
@@ -16,6 +18,11 @@ std::string CommonInfo::setCurrentMode(Modes mode) {
 
 std::string CommonInfo::setCurrentLevel(int32_t level) {
     if (level < 0) return "levels are counted from 0";
+    // While a level of the mode runs, its list is known: a level past its end cannot be played.
+    if (const LevelHost* host = LevelHost::playing(currentMode);
+        host && host->levelCount() > 0 && level >= host->levelCount()) {
+        return "this mode has levels 0 to " + std::to_string(host->levelCount() - 1);
+    }
     currentLevel = level;
     return {};
 }

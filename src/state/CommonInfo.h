@@ -17,8 +17,8 @@ public:
     static int32_t currentPlayer;
     static int32_t coins;
 
-    // Setters of the console: a mode outside the four and a negative level or bus index are
-    // refused with the reason.
+    // Setters of the console: a mode outside the four, a negative bus index and a level outside
+    // the list of the mode being played are refused with the reason.
     static std::string setCurrentMode(Modes mode);
     static std::string setCurrentLevel(int32_t level);
     static std::string setCurrentPlayer(int32_t player);

@@ -6,12 +6,23 @@
 #include "platform/core/Registry.h"
 #include "startup/GameClasses.h"
 #include "state/CommonInfo.h"
+#include "state/LevelHost.h"
 
 namespace busline {
 namespace {
 
 struct NoObjects : bl::RefResolver {
     bl::Object* findObject(std::string_view) const override { return nullptr; }
+};
+
+// A running level of the city with a list of three levels.
+class ThreeLevels : public LevelHost {
+public:
+    Modes levelMode() const override { return Modes::CityMode; }
+    bl::ObjectHandle levelBus() const override { return {}; }
+    int playedLevel() const override { return 0; }
+    int levelCount() const override { return 3; }
+    const LevelInfo* levelRecord() const override { return nullptr; }
 };
 
 struct Refused {
@@ -100,9 +111,20 @@ TEST(GameFields, TheRunStaticsRefuseOutOfRangeIndices) {
     }
     const auto* level = registry.findStatic("CommonInfo.currentLevel");
     const int32_t kept = CommonInfo::currentLevel;
-    EXPECT_EQ(level->write(engine, 3, refs), "");
+    EXPECT_EQ(level->write(engine, 3, refs), "") << "no level runs: its list is not known";
     EXPECT_EQ(CommonInfo::currentLevel, 3);
+
+    // While a city level runs, the city's list bounds the level.
+    const Modes keptMode = CommonInfo::currentMode;
+    CommonInfo::currentMode = Modes::CityMode;
+    auto* host = engine.activeScene().create("Level")->add<ThreeLevels>();
+    LevelHost::current = host->handle<LevelHost>();
+    EXPECT_EQ(level->write(engine, 3, refs), "3 is refused: this mode has levels 0 to 2");
+    EXPECT_EQ(level->write(engine, 2, refs), "");
+    EXPECT_EQ(CommonInfo::currentLevel, 2);
+    LevelHost::current = nullptr;
     CommonInfo::currentLevel = kept;
+    CommonInfo::currentMode = keptMode;
 }
 
 }  // namespace
