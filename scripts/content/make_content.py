@@ -17,8 +17,9 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
@@ -38,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import city  # noqa: E402
 import menu  # noqa: E402
+import parking  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -48,6 +50,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": town.environment()})
     write("scenes/city.json", city.scene())
     write("scenes/menu.json", menu.scene())
+    write("scenes/parking.json", parking.scene())
 
 
 def encode(data):
