@@ -1,6 +1,8 @@
 #include "startup/GameClasses.h"
 
+#include "hud/GuideArrow.h"
 #include "hud/SpeedMeter.h"
+#include "hud/TimeTakenLabel.h"
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
@@ -37,6 +39,8 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<GameManager>("GameManager");
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
+    registry.add<GuideArrow>("GuideArrow");
+    registry.add<TimeTakenLabel>("TimeTakenLabel");
     registry.add<Player_Script>("Player_Script");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");

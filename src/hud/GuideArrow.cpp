@@ -1,0 +1,72 @@
+#include "hud/GuideArrow.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "hud/RouteTarget.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
+
+namespace busline {
+
+namespace {
+
+bl::Object* firstActiveTagged(bl::Object& o, const std::string& tag) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.compareTag(tag)) return &o;
+    for (const auto& child : o.children()) {
+        if (bl::Object* found = firstActiveTagged(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void GuideArrow::describe(bl::Table<GuideArrow>& t) {
+    t.field("levels", &GuideArrow::levels)
+        .field("busTag", &GuideArrow::busTag)
+        .field("arrow", &GuideArrow::arrow)
+        .field("distanceLabel", &GuideArrow::distanceLabel);
+}
+
+bl::Object* GuideArrow::bus() {
+    bl::Object* found = m_bus.get();
+    if (found && found->activeInHierarchy() && found->compareTag(busTag)) return found;
+    found = nullptr;
+    for (const auto& root : engine().activeScene().roots()) {
+        if ((found = firstActiveTagged(*root, busTag))) break;
+    }
+    m_bus = found;
+    return found;
+}
+
+void GuideArrow::show(bool shown) {
+    if (bl::Object* a = arrow.get(); a && a->activeSelf() != shown) a->setActive(shown);
+    if (bl::Text* label = distanceLabel.get(); label && !shown) label->text.clear();
+}
+
+void GuideArrow::onLateFrame() {
+    const bl::Object* holder = levels.get();
+    const bl::Object* level = holder ? RouteTarget::activeLevel(*holder) : nullptr;
+    bl::Object* driven = level ? bus() : nullptr;
+    const auto target = driven ? RouteTarget::next(*level, driven->position()) : std::nullopt;
+    if (!target) {
+        show(false);
+        return;
+    }
+    show(true);
+    const glm::vec3 to = target->position - driven->position();
+    const glm::vec3 ahead = driven->forward(), right = driven->right();
+    // Clockwise from straight ahead; the picture turns anticlockwise for positive angles.
+    const float clockwise =
+        std::atan2(to.x * right.x + to.z * right.z, to.x * ahead.x + to.z * ahead.z);
+    if (bl::Object* a = arrow.get())
+        a->setLocalRotation(glm::angleAxis(-clockwise, glm::vec3(0, 0, 1)));
+    if (bl::Text* label = distanceLabel.get()) {
+        const auto metres = static_cast<long long>(std::lround(glm::length(glm::vec2(to.x, to.z))));
+        label->text = RouteTarget::name(target->kind) + " " + std::to_string(metres) + " m";
+    }
+}
+
+}  // namespace busline

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+
+namespace bl {
+class Text;
+}
+
+namespace busline {
+
+// The HUD's route guidance: an arrow that turns to point from the bus to the route's next
+// target (straight up the screen is straight ahead of the bus), and a line naming the target
+// with its distance, as in "Next stop 120 m". Both are hidden while there is no bus, no level
+// or nothing left to reach.
+class GuideArrow : public bl::Component {
+public:
+    bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
+    std::string busTag = "Player";
+    bl::ObjectHandle arrow;
+    bl::Handle<bl::Text> distanceLabel;
+
+    // Points the arrow after the bus has moved this frame.
+    void onLateFrame() override;
+
+    static void describe(bl::Table<GuideArrow>& t);
+
+private:
+    bl::Object* bus();
+    void show(bool shown);
+
+    bl::ObjectHandle m_bus;
+};
+
+}  // namespace busline
