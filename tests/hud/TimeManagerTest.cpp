@@ -5,7 +5,7 @@
 #include "hud/TimeTakenLabel.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Text.h"
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {
