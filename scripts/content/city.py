@@ -296,12 +296,15 @@ def traffic():
 def extras():
     """Objects particular levels switch at the end of their opening or on its skip."""
     a0, b0 = lane_points(crossings(LEVELS[0]["route"]))[:2]
+    # The first day's guide cone stands by the kerb, out of the chase camera's line of sight.
     g = along(a0, b0, 0.3)
+    rx, rz = town.right_of(*unit(b0[0] - a0[0], b0[1] - a0[1]))
+    g = (g[0] + rx * 6, g[1] + rz * 6)
     sq = town.node(3, 2)
     jam = town.node(4, 3)
     return obj("Level Extras", children=[
-        obj("Guide Arrow", active=False, position=vec(g[0], 6, g[1]),
-            rotation=[90, yaw(a0, b0), 0], scale=[3, 3, 3],
+        obj("Guide Arrow", active=False, position=vec(g[0], 4, g[1]),
+            rotation=[90, yaw(a0, b0), 0], scale=[2, 2, 2],
             components=[mesh("cone", "#38C172")]),
         obj("Choir", active=False, children=figures((sq[0], sq[1]), (1, 0), 6)),
         obj("Opening Parade", children=[
@@ -345,11 +348,15 @@ def scene():
         skipObject=[f"/Skip Props/{p['name']}" for p in props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
-        comp("FollowCamera", height=5.5, distance=15, pitch=12)])
+        comp("FollowCamera", height=7.5, distance=15, pitch=17)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
                                           playOnAwake=True, volume=0.6)])
+    # The HUD's guide stands this column of light on the route's next stop.
+    marker = obj("Route Marker", active=False, children=[
+        obj("Light", position=vec(0, 6, 0), scale=[1.6, 12, 1.6],
+            components=[mesh("cylinder", "#FFE06680")])])
     return {"objects": [
-        manager, camera, music, hud.hud(bus_paths), traffic(), extras(),
+        manager, camera, music, hud.hud(bus_paths), traffic(), extras(), marker,
         obj("Buses", children=buses),
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),

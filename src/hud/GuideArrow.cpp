@@ -27,7 +27,8 @@ void GuideArrow::describe(bl::Table<GuideArrow>& t) {
     t.field("levels", &GuideArrow::levels)
         .field("busTag", &GuideArrow::busTag)
         .field("arrow", &GuideArrow::arrow)
-        .field("distanceLabel", &GuideArrow::distanceLabel);
+        .field("distanceLabel", &GuideArrow::distanceLabel)
+        .field("marker", &GuideArrow::marker);
 }
 
 bl::Object* GuideArrow::bus() {
@@ -42,7 +43,9 @@ bl::Object* GuideArrow::bus() {
 }
 
 void GuideArrow::show(bool shown) {
-    if (bl::Object* a = arrow.get(); a && a->activeSelf() != shown) a->setActive(shown);
+    for (bl::Object* o : {arrow.get(), marker.get()}) {
+        if (o && o->activeSelf() != shown) o->setActive(shown);
+    }
     if (bl::Text* label = distanceLabel.get(); label && !shown) label->text.clear();
 }
 
@@ -56,6 +59,7 @@ void GuideArrow::onLateFrame() {
         return;
     }
     show(true);
+    if (bl::Object* m = marker.get()) m->setPosition({target->position.x, 0, target->position.z});
     const glm::vec3 to = target->position - driven->position();
     const glm::vec3 ahead = driven->forward(), right = driven->right();
     // Clockwise from straight ahead; the picture turns anticlockwise for positive angles.

@@ -15,14 +15,16 @@ namespace busline {
 
 // The HUD's route guidance: an arrow that turns to point from the bus to the route's next
 // target (straight up the screen is straight ahead of the bus), and a line naming the target
-// with its distance, as in "Next stop 120 m". Both are hidden while there is no bus, no level
-// or nothing left to reach.
+// with its distance, as in "Next stop 120 m"; and a marker in the world (a column of light)
+// moved to stand on that target, so it shows over the bus's roof. All are hidden while there
+// is no bus, no level or nothing left to reach.
 class GuideArrow : public bl::Component {
 public:
     bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
     std::string busTag = "Player";
     bl::ObjectHandle arrow;
     bl::Handle<bl::Text> distanceLabel;
+    bl::ObjectHandle marker;
 
     // Points the arrow after the bus has moved this frame.
     void onLateFrame() override;

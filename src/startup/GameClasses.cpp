@@ -1,16 +1,18 @@
 #include "startup/GameClasses.h"
 
 #include "hud/GuideArrow.h"
+#include "hud/InstructionText.h"
+#include "hud/ReverseLabel.h"
 #include "hud/SpeedMeter.h"
-#include "hud/TimeTakenLabel.h"
 #include "hud/TimeManager.h"
+#include "hud/TimeTakenLabel.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -47,6 +49,8 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<TimeManager>("TimeManager");
     registry.add<GuideArrow>("GuideArrow");
     registry.add<TimeTakenLabel>("TimeTakenLabel");
+    registry.add<ReverseLabel>("ReverseLabel");
+    registry.add<InstructionText>("InstructionText");
     registry.add<Player_Script>("Player_Script");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");

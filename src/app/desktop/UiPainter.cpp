@@ -137,10 +137,12 @@ bool coversCanvas(glm::vec4 rect) {
            rect.y + rect.w >= UiPainter::kCanvasHeight;
 }
 
-// The pause button stays out of the keyboard's turn: Escape presses it.
-bool callsPause(const bl::Button& button) {
-    return std::any_of(button.onClick.begin(), button.onClick.end(),
-                       [](const bl::ClickBinding& b) { return b.operation == "Pause"; });
+// Buttons with a key of their own stay out of the keyboard's turn: Escape presses the pause
+// button, C the camera's view button.
+bool hasOwnKey(const bl::Button& button) {
+    return std::any_of(button.onClick.begin(), button.onClick.end(), [](const bl::ClickBinding& b) {
+        return b.operation == "Pause" || b.operation == "NextView";
+    });
 }
 
 }  // namespace
@@ -332,7 +334,7 @@ void UiPainter::updateFocus() {
     for (size_t i = 0; i < m_items.size(); ++i) {
         auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
         if (!button || m_items[i].kind != Kind::Button || !m_items[i].takesInput ||
-            callsPause(*button))
+            hasOwnKey(*button))
             continue;
         m_shown.push_back(button->handle<bl::Button>());
         if (i >= from) m_open.push_back(button->handle<bl::Button>());

@@ -48,8 +48,8 @@ public:
     bool typing() const { return m_typing; }
 
     // The button the keyboard's Enter presses. On a panel: one of the panel's buttons (or those
-    // drawn above it), the pause button aside (Escape has that); Tab moves on. Without a panel
-    // only a button that has just appeared (the next prompt) takes it, and nothing does once
+    // drawn above it), the pause and view buttons aside (Escape and C); Tab moves on. Without a
+    // panel only a button that has just appeared (the next prompt) takes it, and nothing does once
     // that one has gone, so Enter while driving presses nothing.
     bl::Handle<bl::Button> focused() const { return m_focused; }
     void moveFocus(int step);
