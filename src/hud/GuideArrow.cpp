@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "hud/RouteTarget.h"
+#include "hud/TimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
@@ -51,7 +52,10 @@ void GuideArrow::show(bool shown) {
 
 void GuideArrow::onLateFrame() {
     const bl::Object* holder = levels.get();
-    const bl::Object* level = holder ? RouteTarget::activeLevel(*holder) : nullptr;
+    const TimeManager* timer = TimeManager::Instance.get();
+    // Once the level is over there is nowhere left to go.
+    const bool over = timer && (timer->isLevelComplete || timer->isLevelFailed);
+    const bl::Object* level = holder && !over ? RouteTarget::activeLevel(*holder) : nullptr;
     bl::Object* driven = level ? bus() : nullptr;
     const auto target = driven ? RouteTarget::next(*level, driven->position()) : std::nullopt;
     if (!target) {

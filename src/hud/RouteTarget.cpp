@@ -14,6 +14,13 @@ namespace busline {
 
 namespace {
 
+// A stop this close to a finish is that finish's shelter.
+constexpr float kTerminusReach = 10;
+
+float groundDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
 // Open while its trigger takes part: the last stop and the pick-up switch theirs off once used.
 bool triggerOn(const bl::Object& o) {
     for (const auto& c : o.components()) {
@@ -34,7 +41,8 @@ struct Candidate {
     float along = 0;
 };
 
-void gather(const bl::Object& o, std::vector<Candidate>& out, const bl::Object*& route) {
+void gather(const bl::Object& o, std::vector<Candidate>& out, const bl::Object*& route,
+            std::vector<glm::vec3>& finishes) {
     if (!o.activeInHierarchy()) return;
     if (!route && o.get<bl::WaypointPath>()) route = &o;
     if (o.compareTag(SceneVocabulary::LockTag)) {
@@ -43,16 +51,13 @@ void gather(const bl::Object& o, std::vector<Candidate>& out, const bl::Object*&
         if (!animator || !animator->getBool(SceneVocabulary::LockUp))
             out.push_back({RouteTarget::Kind::Stop, o.position()});
     } else if (o.compareTag(SceneVocabulary::FinishTag)) {
+        finishes.push_back(o.position());
         if (triggerOn(o)) out.push_back({RouteTarget::Kind::Finish, o.position()});
     } else if (holdsPickUp(o)) {
         if (triggerOn(o)) out.push_back({RouteTarget::Kind::PickUp, o.position()});
     }
     for (const auto& child : o.children())
-        gather(*child, out, route);
-}
-
-float groundDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+        gather(*child, out, route, finishes);
 }
 
 }  // namespace
@@ -60,7 +65,15 @@ float groundDistance(glm::vec3 a, glm::vec3 b) {
 std::optional<RouteTarget::Found> RouteTarget::next(const bl::Object& level, glm::vec3 from) {
     std::vector<Candidate> open;
     const bl::Object* route = nullptr;
-    gather(level, open, route);
+    std::vector<glm::vec3> finishes;
+    gather(level, open, route, finishes);
+    // The terminus shelter at the last stop is the last stop itself, not a stop before it.
+    std::erase_if(open, [&finishes](const Candidate& c) {
+        return c.kind == RouteTarget::Kind::Stop &&
+               std::any_of(finishes.begin(), finishes.end(), [&c](glm::vec3 f) {
+                   return groundDistance(c.position, f) < kTerminusReach;
+               });
+    });
     if (open.empty()) return std::nullopt;
     const bl::Polyline shape = route ? bl::WaypointPath::routeOf(*route).shape : bl::Polyline();
     for (Candidate& c : open) {

@@ -15,7 +15,8 @@ namespace busline {
 // (objects tagged "Lock"), its pick-up point (an object with a PickUpPassenger) and its finish
 // (tagged "Finish"), taken in the order the level's route (its first WaypointPath) passes them;
 // without a route, the nearest first. A stop is done once the bus has been in it and left it;
-// a pick-up point or a finish once its trigger is switched off.
+// a pick-up point or a finish once its trigger is switched off. A stop beside a finish (its
+// terminus shelter) counts as the finish.
 class RouteTarget {
 public:
     enum class Kind { Stop, PickUp, Finish };

@@ -232,6 +232,16 @@ TEST_F(UiPainterTest, OnTheHudOnlyTheNextPromptTakesTheKeyboard) {
     EXPECT_NE(painter->pressFocused(), "");
     EXPECT_EQ(skip, 0);
     EXPECT_EQ(started, 1);
+
+    // The camera's view button has C, as the pause button has Escape: coming up, it is no prompt.
+    int views = 0;
+    bl::ClickBinding nextView;
+    nextView.operation = "NextView";
+    button("View", {1780, 150, 110, 80}, views)->onClick.push_back(nextView);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), nullptr);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(views, 0);
 }
 
 TEST_F(UiPainterTest, AnImageTurnsAboutItsPivot) {

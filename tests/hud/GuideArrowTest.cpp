@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hud/GuideArrow.h"
+#include "hud/TimeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -49,6 +50,8 @@ protected:
         arrow = s.create("Arrow", hud);
         guide->arrow = arrow;
         guide->distanceLabel = bl::Registry::attach<bl::Text>(*s.create("Distance", hud));
+        marker = s.create("Route Marker");
+        guide->marker = marker;
         engine.runFrame(0);
     }
     bl::Object* stop(const char* name, glm::vec3 at) {
@@ -83,12 +86,14 @@ protected:
     bl::BoxCollider* finishTrigger = nullptr;
     bl::Object* bus = nullptr;
     bl::Object* arrow = nullptr;
+    bl::Object* marker = nullptr;
     GuideArrow* guide = nullptr;
 };
 
 TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
     EXPECT_EQ(frame(), "Next stop 50 m");
     EXPECT_NEAR(clockwise(), 0, 0.01) << "straight ahead";
+    EXPECT_EQ(marker->position(), glm::vec3(0, 0, 50));
 
     serve(stopA);
     // Stop B is 72 m away, to the front left; the finish, nearer, comes after it on the route.
@@ -99,11 +104,31 @@ TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
     EXPECT_EQ(frame(), "Last stop 60 m");
     EXPECT_NEAR(clockwise(), -85.2f, 0.1);
     EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_EQ(marker->position(), glm::vec3(-60, 0, 5)) << "the marker stands on the ground there";
+    EXPECT_TRUE(marker->activeSelf());
 
     // Reached: the last stop switches its trigger off, and the guidance goes.
     finishTrigger->setEnabled(false);
     EXPECT_EQ(frame(), "");
     EXPECT_FALSE(arrow->activeSelf());
+    EXPECT_FALSE(marker->activeSelf());
+}
+
+TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) {
+    stop("Terminus", {-58, 2, 6});
+    serve(stopA);
+    serve(stopB);
+    EXPECT_EQ(frame(), "Last stop 60 m") << "the shelter beside the finish is no stop of its own";
+
+    bl::Object* clock = engine.activeScene().create("Timer");
+    auto* timer = bl::Registry::attach<TimeManager>(*clock);
+    frame();
+    timer->isLevelComplete = true;
+    EXPECT_EQ(frame(), "") << "won: the finish stays open in the scene, but the run is over";
+    EXPECT_FALSE(marker->activeSelf());
+    timer->isLevelComplete = false;
+    timer->isLevelFailed = true;
+    EXPECT_EQ(frame(), "");
 }
 
 TEST_F(GuideArrowTest, TurnsWithTheBus) {
