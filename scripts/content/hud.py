@@ -92,6 +92,7 @@ def hud(bus_paths):
     # The way to the route's next stop, beside the clock.
     guide = obj("Guide", components=[comp("GuideArrow", levels="/Levels",
                                           arrow=f"{H}/Guide/Arrow",
+                                          panel=f"{H}/Guide/Back",
                                           distanceLabel=f"{H}/Guide/Distance#Text",
                                           marker="/Route Marker")],
                 children=[
@@ -116,7 +117,7 @@ def hud(bus_paths):
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
                                              clipLength=2.5)]),
         engine_start(gm),
-        button("Skip", rect(850, 970, 220, 90), "Skip >>", [call(gm, "Skip")],
+        button("Skip", rect(1660, 260, 230, 90), "Skip >>", [call(gm, "Skip")],
                active=False),
         panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
         image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),

@@ -1,10 +1,12 @@
 #include "hud/GuideArrow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "hud/RouteTarget.h"
 #include "hud/TimeManager.h"
+#include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
@@ -22,12 +24,21 @@ bl::Object* firstActiveTagged(bl::Object& o, const std::string& tag) {
     return nullptr;
 }
 
+// A cut-scene of the level itself (a boarding) is playing: the player is watching, not driving.
+bool filming(const bl::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (const auto* cut = o.get<bl::CutScene>(); cut && cut->enabled()) return true;
+    return std::any_of(o.children().begin(), o.children().end(),
+                       [](const auto& child) { return filming(*child); });
+}
+
 }  // namespace
 
 void GuideArrow::describe(bl::Table<GuideArrow>& t) {
     t.field("levels", &GuideArrow::levels)
         .field("busTag", &GuideArrow::busTag)
         .field("arrow", &GuideArrow::arrow)
+        .field("panel", &GuideArrow::panel)
         .field("distanceLabel", &GuideArrow::distanceLabel)
         .field("marker", &GuideArrow::marker);
 }
@@ -44,7 +55,7 @@ bl::Object* GuideArrow::bus() {
 }
 
 void GuideArrow::show(bool shown) {
-    for (bl::Object* o : {arrow.get(), marker.get()}) {
+    for (bl::Object* o : {arrow.get(), panel.get(), marker.get()}) {
         if (o && o->activeSelf() != shown) o->setActive(shown);
     }
     if (bl::Text* label = distanceLabel.get(); label && !shown) label->text.clear();
@@ -56,6 +67,7 @@ void GuideArrow::onLateFrame() {
     // Once the level is over there is nowhere left to go.
     const bool over = timer && (timer->isLevelComplete || timer->isLevelFailed);
     const bl::Object* level = holder && !over ? RouteTarget::activeLevel(*holder) : nullptr;
+    if (level && filming(*level)) level = nullptr;
     bl::Object* driven = level ? bus() : nullptr;
     const auto target = driven ? RouteTarget::next(*level, driven->position()) : std::nullopt;
     if (!target) {

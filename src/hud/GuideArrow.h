@@ -17,12 +17,14 @@ namespace busline {
 // target (straight up the screen is straight ahead of the bus), and a line naming the target
 // with its distance, as in "Next stop 120 m"; and a marker in the world (a column of light)
 // moved to stand on that target, so it shows over the bus's roof. All are hidden while there
-// is no bus, no level or nothing left to reach, and once the level is won or lost.
+// is no bus, no level or nothing left to reach, while one of the level's own cut-scenes plays
+// (a boarding), and once the level is won or lost.
 class GuideArrow : public bl::Component {
 public:
     bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
     std::string busTag = "Player";
     bl::ObjectHandle arrow;
+    bl::ObjectHandle panel;  // the arrow's backing, shown with it
     bl::Handle<bl::Text> distanceLabel;
     bl::ObjectHandle marker;
 

@@ -7,6 +7,7 @@
 #include "hud/GuideArrow.h"
 #include "hud/TimeManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
@@ -52,6 +53,8 @@ protected:
         guide->distanceLabel = bl::Registry::attach<bl::Text>(*s.create("Distance", hud));
         marker = s.create("Route Marker");
         guide->marker = marker;
+        panel = s.create("Back", hud);
+        guide->panel = panel;
         engine.runFrame(0);
     }
     bl::Object* stop(const char* name, glm::vec3 at) {
@@ -87,6 +90,7 @@ protected:
     bl::Object* bus = nullptr;
     bl::Object* arrow = nullptr;
     bl::Object* marker = nullptr;
+    bl::Object* panel = nullptr;
     GuideArrow* guide = nullptr;
 };
 
@@ -129,6 +133,19 @@ TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) 
     timer->isLevelComplete = false;
     timer->isLevelFailed = true;
     EXPECT_EQ(frame(), "");
+}
+
+TEST_F(GuideArrowTest, StandsAsideWhileTheLevelsOwnCutScenePlays) {
+    bl::Object* boarding = engine.activeScene().create("Boarding", level);
+    boarding->setActive(false);
+    bl::Registry::attach<bl::CutScene>(*boarding);
+    EXPECT_EQ(frame(), "Next stop 50 m");
+    boarding->setActive(true);
+    EXPECT_EQ(frame(), "");
+    EXPECT_FALSE(marker->activeSelf()) << "out of the shot";
+    EXPECT_FALSE(panel->activeSelf());
+    boarding->setActive(false);
+    EXPECT_EQ(frame(), "Next stop 50 m");
 }
 
 TEST_F(GuideArrowTest, TurnsWithTheBus) {
