@@ -1,8 +1,9 @@
 // Checks that a screenshot of the game shows what its screen must.
 //   screenshot_check FILE.png [driving|pause|complete]
-// Every screen: enough distinct colours for a town, and a HUD band at the top of the picture
-// that is not one flat colour. Driving: the guidance arrow in its box beside the clock. Pause:
-// the panel's title and its Resume button. Complete: the gold title and the Next level button.
+// Every screen: enough distinct colours that it is no blank picture. Driving (or no screen
+// named): a HUD band at the top that is not one flat colour, and the guidance arrow in its box
+// beside the clock. Pause: the panel's title and its Resume button. Complete: the gold title
+// and the Next level button.
 // Places are the HUD's own, on its 1920 x 1080 canvas, scaled to the picture.
 #include <stb_image.h>
 
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the picture is nearly blank: %zu colours\n", all.size());
         ++failed;
     }
-    if (hud.size() < 3) {
+    // A panel covers the HUD; only the driving view shows it.
+    const bool hudShows = !std::strcmp(screen, "any") || !std::strcmp(screen, "driving");
+    if (hudShows && hud.size() < 3) {
         std::fprintf(stderr, "the HUD band is empty: %zu colours\n", hud.size());
         ++failed;
     }
