@@ -361,12 +361,8 @@ def scene():
         comp("FollowCamera", height=7.5, distance=15, pitch=17)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
                                           playOnAwake=True, volume=0.6)])
-    # The HUD's guide stands this column of light on the route's next stop.
-    marker = obj("Route Marker", active=False, children=[
-        obj("Light", position=vec(0, 6, 0), scale=[1.6, 12, 1.6],
-            components=[mesh("cylinder", "#FFE06680")])])
     return {"objects": [
-        manager, camera, music, hud.hud(bus_paths), traffic(), extras(), marker,
+        manager, camera, music, hud.hud(bus_paths), hud.route_marker(), traffic(), extras(),
         obj("Buses", children=buses),
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),

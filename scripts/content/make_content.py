@@ -17,10 +17,11 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
     camera_paths.py  the check that no cut-scene camera passes through a building; the
                 generator writes nothing while one does
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
@@ -41,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import camera_paths  # noqa: E402
 import city  # noqa: E402
 import menu  # noqa: E402
+import parking  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -49,15 +51,17 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 
 def generate(write):
     environment = town.environment()
-    city_scene = city.scene()
-    # The city loads the town template: its cut-scene cameras must keep out of both.
-    bad = camera_paths.problems(city_scene["objects"], environment)
+    city_scene, parking_scene = city.scene(), parking.scene()
+    # Both load the town template: their cut-scene cameras must keep out of it and of their own
+    # solid objects.
+    bad = [p for scene in (city_scene, parking_scene)
+           for p in camera_paths.problems(scene["objects"], environment)]
     if bad:
-        raise ValueError("the city's cut-scene cameras go through buildings:\n  " +
-                         "\n  ".join(bad))
+        raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
     write("resources/mirva envir.json", {"objects": environment})
     write("scenes/city.json", city_scene)
     write("scenes/menu.json", menu.scene())
+    write("scenes/parking.json", parking_scene)
 
 
 def encode(data):
