@@ -11,11 +11,12 @@ FUEL = "/HUD/Fuel"
 
 def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="SkipLevel",
         scene_index=CITY_INDEX, engine_op="EngineStartBtn", instruction=None, fuel=True,
-        extras=(), hints=()):
+        extras=(), hints=(), finish_name="Last stop"):
     """The "HUD" object; bus_paths are the drivable buses whose speed the dial shows. A mode
     other than the city names its manager, its next and skip operations and its scene index;
     instruction holds the instruction panel's own widgets (a typed label by default), extras
-    further widgets of the mode and hints labels shown with the driving controls."""
+    further widgets of the mode and hints labels shown with the driving controls; finish_name
+    is what the guide calls the level's finish."""
     H = "/HUD"
     ui = H + "#UiManager"
     gm = manager
@@ -97,6 +98,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
     ])
     # The way to the route's next stop, beside the clock.
     guide = obj("Guide", components=[comp("GuideArrow", levels="/Levels",
+                                          finishName=finish_name,
                                           arrow=f"{H}/Guide/Arrow",
                                           panel=f"{H}/Guide/Back",
                                           distanceLabel=f"{H}/Guide/Distance#Text",

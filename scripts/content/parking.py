@@ -447,7 +447,7 @@ def scene():
         parking, camera, music,
         hud.hud(bus_paths, manager=manager, next_op="NextPark", skip_op="SkipLevelParking",
                 scene_index=PARKING_INDEX, instruction=instruction, fuel=False, extras=extras,
-                hints=hints),
+                hints=hints, finish_name="Parking bay"),
         hud.route_marker(),
         ground(),
         obj("Buses", children=buses),

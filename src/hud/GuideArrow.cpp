@@ -37,6 +37,7 @@ bool filming(const bl::Object& o) {
 void GuideArrow::describe(bl::Table<GuideArrow>& t) {
     t.field("levels", &GuideArrow::levels)
         .field("busTag", &GuideArrow::busTag)
+        .field("finishName", &GuideArrow::finishName)
         .field("arrow", &GuideArrow::arrow)
         .field("panel", &GuideArrow::panel)
         .field("distanceLabel", &GuideArrow::distanceLabel)
@@ -52,6 +53,15 @@ bl::Object* GuideArrow::bus() {
     }
     m_bus = found;
     return found;
+}
+
+std::string GuideArrow::nameOf(RouteTarget::Kind kind) const {
+    switch (kind) {
+        case RouteTarget::Kind::Stop: return "Next stop";
+        case RouteTarget::Kind::PickUp: return "Pick-up";
+        case RouteTarget::Kind::Finish: return finishName;
+    }
+    return {};
 }
 
 void GuideArrow::show(bool shown) {
@@ -85,7 +95,7 @@ void GuideArrow::onLateFrame() {
         a->setLocalRotation(glm::angleAxis(-clockwise, glm::vec3(0, 0, 1)));
     if (bl::Text* label = distanceLabel.get()) {
         const auto metres = static_cast<long long>(std::lround(glm::length(glm::vec2(to.x, to.z))));
-        label->text = RouteTarget::name(target->kind) + " " + std::to_string(metres) + " m";
+        label->text = nameOf(target->kind) + " " + std::to_string(metres) + " m";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hud/RouteTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
@@ -23,6 +24,7 @@ class GuideArrow : public bl::Component {
 public:
     bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
     std::string busTag = "Player";
+    std::string finishName = "Last stop";  // what the line calls the finish
     bl::ObjectHandle arrow;
     bl::ObjectHandle panel;  // the arrow's backing, shown with it
     bl::Handle<bl::Text> distanceLabel;
@@ -35,6 +37,7 @@ public:
 
 private:
     bl::Object* bus();
+    std::string nameOf(RouteTarget::Kind kind) const;
     void show(bool shown);
 
     bl::ObjectHandle m_bus;

@@ -93,13 +93,4 @@ const bl::Object* RouteTarget::activeLevel(const bl::Object& levels) {
     return nullptr;
 }
 
-std::string RouteTarget::name(Kind kind) {
-    switch (kind) {
-        case Kind::Stop: return "Next stop";
-        case Kind::PickUp: return "Pick-up";
-        case Kind::Finish: return "Last stop";
-    }
-    return {};
-}
-
 }  // namespace busline

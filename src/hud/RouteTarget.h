@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include <glm/glm.hpp>
 
@@ -32,8 +31,6 @@ public:
     static std::optional<Found> next(const bl::Object& level, glm::vec3 from);
     // The level being played: the first active child of the object holding the levels.
     static const bl::Object* activeLevel(const bl::Object& levels);
-    // How the HUD names a target.
-    static std::string name(Kind kind);
 };
 
 }  // namespace busline

@@ -123,6 +123,8 @@ TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) 
     serve(stopA);
     serve(stopB);
     EXPECT_EQ(frame(), "Last stop 60 m") << "the shelter beside the finish is no stop of its own";
+    guide->finishName = "Parking bay";
+    EXPECT_EQ(frame(), "Parking bay 60 m") << "as a parking level calls it";
 
     bl::Object* clock = engine.activeScene().create("Timer");
     auto* timer = bl::Registry::attach<TimeManager>(*clock);
