@@ -1,12 +1,10 @@
 #include "hud/GuideArrow.h"
 
-#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "hud/RouteTarget.h"
 #include "hud/TimeManager.h"
-#include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
@@ -22,14 +20,6 @@ bl::Object* firstActiveTagged(bl::Object& o, const std::string& tag) {
         if (bl::Object* found = firstActiveTagged(*child, tag)) return found;
     }
     return nullptr;
-}
-
-// A cut-scene of the level itself (a boarding) is playing: the player is watching, not driving.
-bool filming(const bl::Object& o) {
-    if (!o.activeInHierarchy()) return false;
-    if (const auto* cut = o.get<bl::CutScene>(); cut && cut->enabled()) return true;
-    return std::any_of(o.children().begin(), o.children().end(),
-                       [](const auto& child) { return filming(*child); });
 }
 
 }  // namespace
@@ -72,14 +62,19 @@ void GuideArrow::show(bool shown) {
 }
 
 void GuideArrow::onLateFrame() {
-    const bl::Object* holder = levels.get();
+    bl::Object* holder = levels.get();
+    bl::Object* level = holder ? RouteTarget::activeLevel(*holder) : nullptr;
+    if (!level) {
+        m_route.reset();
+    } else if (!m_route || m_route->level() != level) {
+        m_route.emplace(*level);
+    }
     const TimeManager* timer = TimeManager::Instance.get();
-    // Once the level is over there is nowhere left to go.
+    // Once the level is over there is nowhere left to go; while the level's own cut-scene
+    // plays the player is watching, not driving.
     const bool over = timer && (timer->isLevelComplete || timer->isLevelFailed);
-    const bl::Object* level = holder && !over ? RouteTarget::activeLevel(*holder) : nullptr;
-    if (level && filming(*level)) level = nullptr;
-    bl::Object* driven = level ? bus() : nullptr;
-    const auto target = driven ? RouteTarget::next(*level, driven->position()) : std::nullopt;
+    bl::Object* driven = m_route && !over && !m_route->filming() ? bus() : nullptr;
+    const auto target = driven ? m_route->next(driven->position()) : std::nullopt;
     if (!target) {
         show(false);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "hud/RouteTarget.h"
@@ -41,6 +42,7 @@ private:
     void show(bool shown);
 
     bl::ObjectHandle m_bus;
+    std::optional<RouteTarget> m_route;  // of the level played, read when it begins
 };
 
 }  // namespace busline

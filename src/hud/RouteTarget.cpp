@@ -1,11 +1,10 @@
 #include "hud/RouteTarget.h"
 
 #include <algorithm>
-#include <functional>
-#include <vector>
+#include <limits>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Object.h"
+#include "platform/anim/CutScene.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/WaypointPath.h"
 #include "state/SceneVocabulary.h"
@@ -35,58 +34,70 @@ bool holdsPickUp(const bl::Object& o) {
                        [](const auto& c) { return c->className() == "PickUpPassenger"; });
 }
 
-struct Candidate {
-    RouteTarget::Kind kind;
-    glm::vec3 position;
-    float along = 0;
-};
-
-void gather(const bl::Object& o, std::vector<Candidate>& out, const bl::Object*& route,
-            std::vector<glm::vec3>& finishes) {
-    if (!o.activeInHierarchy()) return;
-    if (!route && o.get<bl::WaypointPath>()) route = &o;
-    if (o.compareTag(SceneVocabulary::LockTag)) {
-        // The bus's script lifts the lock as the bus leaves: that stop is served.
-        const auto* animator = o.get<bl::Animator>();
-        if (!animator || !animator->getBool(SceneVocabulary::LockUp))
-            out.push_back({RouteTarget::Kind::Stop, o.position()});
-    } else if (o.compareTag(SceneVocabulary::FinishTag)) {
-        finishes.push_back(o.position());
-        if (triggerOn(o)) out.push_back({RouteTarget::Kind::Finish, o.position()});
-    } else if (holdsPickUp(o)) {
-        if (triggerOn(o)) out.push_back({RouteTarget::Kind::PickUp, o.position()});
-    }
-    for (const auto& child : o.children())
-        gather(*child, out, route, finishes);
+bool open(RouteTarget::Kind kind, const bl::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (kind != RouteTarget::Kind::Stop) return triggerOn(o);
+    // The bus's script lifts the lock as the bus leaves: that stop is served.
+    const auto* animator = o.get<bl::Animator>();
+    return !animator || !animator->getBool(SceneVocabulary::LockUp);
 }
 
 }  // namespace
 
-std::optional<RouteTarget::Found> RouteTarget::next(const bl::Object& level, glm::vec3 from) {
-    std::vector<Candidate> open;
-    const bl::Object* route = nullptr;
+RouteTarget::RouteTarget(bl::Object& level) : m_level(&level) {
     std::vector<glm::vec3> finishes;
-    gather(level, open, route, finishes);
+    bool routed = false;
+    gather(level, finishes, routed);
     // The terminus shelter at the last stop is the last stop itself, not a stop before it.
-    std::erase_if(open, [&finishes](const Candidate& c) {
-        return c.kind == RouteTarget::Kind::Stop &&
-               std::any_of(finishes.begin(), finishes.end(), [&c](glm::vec3 f) {
-                   return groundDistance(c.position, f) < kTerminusReach;
-               });
+    std::erase_if(m_places, [&finishes](const Place& p) {
+        const glm::vec3 at = p.object->position();
+        return p.kind == Kind::Stop &&
+               std::any_of(finishes.begin(), finishes.end(),
+                           [at](glm::vec3 f) { return groundDistance(at, f) < kTerminusReach; });
     });
-    if (open.empty()) return std::nullopt;
-    const bl::Polyline shape = route ? bl::WaypointPath::routeOf(*route).shape : bl::Polyline();
-    for (Candidate& c : open) {
-        c.along = shape.empty() ? groundDistance(c.position, from)
-                                : shape.project(c.position, 0, shape.length());
-    }
-    const auto first =
-        std::min_element(open.begin(), open.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.along < b.along; });
-    return Found{first->kind, first->position};
 }
 
-const bl::Object* RouteTarget::activeLevel(const bl::Object& levels) {
+void RouteTarget::gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed) {
+    if (!routed && o.get<bl::WaypointPath>()) {
+        m_route = bl::WaypointPath::routeOf(o).shape;
+        routed = true;
+    }
+    if (auto* cut = o.get<bl::CutScene>()) m_cutScenes.emplace_back(cut);
+    if (o.compareTag(SceneVocabulary::LockTag)) {
+        m_places.push_back({Kind::Stop, &o});
+    } else if (o.compareTag(SceneVocabulary::FinishTag)) {
+        finishes.push_back(o.position());
+        m_places.push_back({Kind::Finish, &o});
+    } else if (holdsPickUp(o)) {
+        m_places.push_back({Kind::PickUp, &o});
+    }
+    for (const auto& child : o.children())
+        gather(*child, finishes, routed);
+}
+
+std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) const {
+    std::optional<Found> best;
+    float bestAlong = std::numeric_limits<float>::infinity();
+    for (const Place& p : m_places) {
+        const bl::Object* o = p.object.get();
+        if (!o || !open(p.kind, *o)) continue;
+        const glm::vec3 at = o->position();
+        const float along =
+            m_route.empty() ? groundDistance(at, from) : m_route.project(at, 0, m_route.length());
+        if (along < bestAlong) {
+            bestAlong = along;
+            best = Found{p.kind, at};
+        }
+    }
+    return best;
+}
+
+bool RouteTarget::filming() const {
+    return std::any_of(m_cutScenes.begin(), m_cutScenes.end(),
+                       [](const auto& cut) { return cut && cut->activeAndEnabled(); });
+}
+
+bl::Object* RouteTarget::activeLevel(bl::Object& levels) {
     for (const auto& child : levels.children()) {
         if (child->activeInHierarchy()) return child.get();
     }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/vehicle/Polyline.h"
+
 namespace bl {
-class Object;
+class CutScene;
 }
 
 namespace busline {
@@ -14,8 +19,11 @@ namespace busline {
 // (objects tagged "Lock"), its pick-up point (an object with a PickUpPassenger) and its finish
 // (tagged "Finish"), taken in the order the level's route (its first WaypointPath) passes them;
 // without a route, the nearest first. A stop is done once the bus has been in it and left it;
-// a pick-up point or a finish once its trigger is switched off. A stop beside a finish (its
-// terminus shelter) counts as the finish.
+// a pick-up point or a finish once its trigger is switched off; one that is not active does
+// not count. A stop beside a finish (its terminus shelter) counts as the finish.
+//
+// The level's places, route and cut-scenes are read once, when it is built for a level: a
+// level's content comes with its scene. Each question then only looks at those few objects.
 class RouteTarget {
 public:
     enum class Kind { Stop, PickUp, Finish };
@@ -24,13 +32,29 @@ public:
         glm::vec3 position;
     };
 
-    RouteTarget() = delete;
+    explicit RouteTarget(bl::Object& level);
 
-    // The next open target of the level under `level`, seen from `from`; none once every one
-    // is done.
-    static std::optional<Found> next(const bl::Object& level, glm::vec3 from);
+    // The level it was built for; empty once that is gone.
+    const bl::Object* level() const { return m_level.get(); }
+    // The next open target, seen from `from`; none once every one is done.
+    std::optional<Found> next(glm::vec3 from) const;
+    // One of the level's own cut-scenes (a boarding) is playing.
+    bool filming() const;
+
     // The level being played: the first active child of the object holding the levels.
-    static const bl::Object* activeLevel(const bl::Object& levels);
+    static bl::Object* activeLevel(bl::Object& levels);
+
+private:
+    struct Place {
+        Kind kind;
+        bl::ObjectHandle object;
+    };
+    void gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed);
+
+    bl::ObjectHandle m_level;
+    std::vector<Place> m_places;
+    std::vector<bl::Handle<bl::CutScene>> m_cutScenes;
+    bl::Polyline m_route;
 };
 
 }  // namespace busline

@@ -20,8 +20,8 @@ namespace {
 
 // A level whose route runs 100 m ahead (+z), 60 m to the left (-x; +x is the right of a bus
 // facing +z) and back: stop A on the way out, stop B on the way back (nearer the start as the
-// crow flies, but later on the route), the finish at the end. The bus stands at the start,
-// facing +z.
+// crow flies, but later on the route), the finish at the end with its shelter beside it, and
+// a boarding cut-scene, not playing. The bus stands at the start, facing +z.
 class GuideArrowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +42,10 @@ protected:
         finish->setPosition({-60, 1.5f, 5});
         finishTrigger = bl::Registry::attach<bl::BoxCollider>(*finish);
         finishTrigger->isTrigger = true;
+        stop("Terminus", {-58, 2, 6});  // the shelter at the last stop
+        boarding = s.create("Boarding", level);
+        boarding->setActive(false);
+        bl::Registry::attach<bl::CutScene>(*boarding);
 
         bus = s.create("Bus");
         bus->setTag("Player");
@@ -86,6 +90,7 @@ protected:
     bl::Object* stopA = nullptr;
     bl::Object* stopB = nullptr;
     bl::Object* finish = nullptr;
+    bl::Object* boarding = nullptr;
     bl::BoxCollider* finishTrigger = nullptr;
     bl::Object* bus = nullptr;
     bl::Object* arrow = nullptr;
@@ -119,7 +124,6 @@ TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
 }
 
 TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) {
-    stop("Terminus", {-58, 2, 6});
     serve(stopA);
     serve(stopB);
     EXPECT_EQ(frame(), "Last stop 60 m") << "the shelter beside the finish is no stop of its own";
@@ -138,9 +142,6 @@ TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) 
 }
 
 TEST_F(GuideArrowTest, StandsAsideWhileTheLevelsOwnCutScenePlays) {
-    bl::Object* boarding = engine.activeScene().create("Boarding", level);
-    boarding->setActive(false);
-    bl::Registry::attach<bl::CutScene>(*boarding);
     EXPECT_EQ(frame(), "Next stop 50 m");
     boarding->setActive(true);
     EXPECT_EQ(frame(), "");
