@@ -13,6 +13,9 @@ namespace busline {
 
 namespace {
 
+// Closer than this to its target the bus is there, and the marker gives way.
+constexpr float kMarkerNear = 12;
+
 bl::Object* firstActiveTagged(bl::Object& o, const std::string& tag) {
     if (!o.activeInHierarchy()) return nullptr;
     if (o.compareTag(tag)) return &o;
@@ -54,10 +57,15 @@ std::string GuideArrow::nameOf(RouteTarget::Kind kind) const {
     return {};
 }
 
+void GuideArrow::showMarker(bool shown) {
+    if (bl::Object* m = marker.get(); m && m->activeSelf() != shown) m->setActive(shown);
+}
+
 void GuideArrow::show(bool shown) {
-    for (bl::Object* o : {arrow.get(), panel.get(), marker.get()}) {
+    for (bl::Object* o : {arrow.get(), panel.get()}) {
         if (o && o->activeSelf() != shown) o->setActive(shown);
     }
+    if (!shown) showMarker(false);
     if (bl::Text* label = distanceLabel.get(); label && !shown) label->text.clear();
 }
 
@@ -80,8 +88,11 @@ void GuideArrow::onLateFrame() {
         return;
     }
     show(true);
-    if (bl::Object* m = marker.get()) m->setPosition({target->position.x, 0, target->position.z});
     const glm::vec3 to = target->position - driven->position();
+    const float distance = glm::length(glm::vec2(to.x, to.z));
+    if (bl::Object* m = marker.get()) m->setPosition({target->position.x, 0, target->position.z});
+    // Arrived, the bus would stand inside the column.
+    showMarker(distance >= kMarkerNear);
     const glm::vec3 ahead = driven->forward(), right = driven->right();
     // Clockwise from straight ahead; the picture turns anticlockwise for positive angles.
     const float clockwise =
@@ -89,7 +100,7 @@ void GuideArrow::onLateFrame() {
     if (bl::Object* a = arrow.get())
         a->setLocalRotation(glm::angleAxis(-clockwise, glm::vec3(0, 0, 1)));
     if (bl::Text* label = distanceLabel.get()) {
-        const auto metres = static_cast<long long>(std::lround(glm::length(glm::vec2(to.x, to.z))));
+        const auto metres = static_cast<long long>(std::lround(distance));
         label->text = nameOf(target->kind) + " " + std::to_string(metres) + " m";
     }
 }

@@ -151,6 +151,16 @@ TEST_F(GuideArrowTest, StandsAsideWhileTheLevelsOwnCutScenePlays) {
     EXPECT_EQ(frame(), "Next stop 50 m");
 }
 
+TEST_F(GuideArrowTest, TheMarkerGivesWayOnceTheBusIsThere) {
+    bus->setPosition({0, 0, 40});
+    EXPECT_EQ(frame(), "Next stop 10 m");
+    EXPECT_FALSE(marker->activeSelf()) << "the bus would stand inside it";
+    EXPECT_TRUE(arrow->activeSelf());
+    bus->setPosition({0, 0, 30});
+    EXPECT_EQ(frame(), "Next stop 20 m");
+    EXPECT_TRUE(marker->activeSelf());
+}
+
 TEST_F(GuideArrowTest, TurnsWithTheBus) {
     // Turned a quarter to the right (facing +x), stop A is on its left.
     bus->setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
