@@ -18,6 +18,8 @@ The modules, one for each thing built:
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
     parking.py  the parking scene and its twelve levels
+    camera_paths.py  the check that no cut-scene camera passes through a building; the
+                generator writes nothing while one does
     models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
                 glb.py writes them
     looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
@@ -42,6 +44,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import camera_paths  # noqa: E402
 import city  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
@@ -54,12 +57,20 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 
 
 def generate(write):
+    environment = town.environment()
+    city_scene, parking_scene = city.scene(), parking.scene()
+    # Both load the town template: their cut-scene cameras must keep out of it and of their own
+    # solid objects (checked on the layout, before its shapes are drawn as models).
+    bad = [p for scene in (city_scene, parking_scene)
+           for p in camera_paths.problems(scene["objects"], environment)]
+    if bad:
+        raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
     for relative, glb in models.files():
         write(relative, glb)
-    write("resources/mirva envir.json", {"objects": looks.dress_town(town.environment())})
-    write("scenes/city.json", looks.dress_city(city.scene()))
+    write("resources/mirva envir.json", {"objects": looks.dress_town(environment)})
+    write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
-    write("scenes/parking.json", looks.dress_parking(parking.scene()))
+    write("scenes/parking.json", looks.dress_parking(parking_scene))
 
 
 def encode(data):
@@ -138,11 +149,15 @@ def main(argv=None):
     parser.add_argument("--content", default=CONTENT,
                         help="the content folder (default: %(default)s)")
     args = parser.parse_args(argv)
-    if not args.check:
-        for relative in write_all(args.content):
-            print(f"wrote {os.path.join(args.content, relative)}")
-        return 0
-    problems = check(args.content)
+    try:
+        if not args.check:
+            for relative in write_all(args.content):
+                print(f"wrote {os.path.join(args.content, relative)}")
+            return 0
+        problems = check(args.content)
+    except ValueError as e:
+        print(f"make_content: {e}", file=sys.stderr)
+        return 1
     if not problems:
         print(f"generated content in {args.content} is up to date")
         return 0
