@@ -382,12 +382,11 @@ std::string ScenarioConsole::staticMember(const Args& a, bl::Json& r) {
                "' is registered (known: " + (known.empty() ? "none" : known) + ")";
     }
     if (isSet) {
-        std::string err =
-            info->codec->load(info->variable, valueOf(a[2]), m_selectors.references());
+        std::string err = info->write(m_engine, valueOf(a[2]), m_selectors.references());
         if (!err.empty()) return name + ": " + err;
     }
     r["name"] = name;
-    r["value"] = info->codec->save(info->variable);
+    r["value"] = info->codec->save(info->locate(m_engine));
     return {};
 }
 
@@ -401,7 +400,7 @@ std::string ScenarioConsole::get(const Args& a, bl::Json& r) {
 std::string ScenarioConsole::set(const Args& a, bl::Json& r) {
     auto f = m_selectors.field(a[0].text);
     if (!f) return f.error;
-    std::string err = f.value.codec->load(f.value.value, valueOf(a[1]), m_selectors.references());
+    std::string err = f.value.write(valueOf(a[1]), m_selectors.references());
     if (!err.empty()) return a[0].text + ": " + err;
     r["value"] = f.value.codec->save(f.value.value);
     return {};

@@ -400,7 +400,7 @@ private:
             const std::string where = w.component->object().path();
             for (auto it = w.fields->begin(); it != w.fields->end(); ++it) {
                 const FieldInfo* f = w.info->field(it.key());
-                std::string error = f->codec->load(f->locate(self), it.value(), *w.file.scope);
+                std::string error = f->write(self, it.value(), *w.file.scope);
                 if (!error.empty()) refuse(w.file, where, w.info->name + "." + it.key(), error);
             }
         }

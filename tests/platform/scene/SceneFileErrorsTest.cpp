@@ -45,6 +45,12 @@ const BadScene kBadScenes[] = {
     {"unresolved in record",
      "Scene 'scenes/bad/unresolved_in_record.json' could not be loaded: /Stop, BusStop.route: "
      "[1]: marker: no object at '/Gone'"},
+    {"refused value",
+     "Scene 'scenes/bad/refused_value.json' could not be loaded: /Stop, BusStop.wait: -1 is "
+     "refused: a stop cannot wait a negative time"},
+    {"refused in record",
+     "Scene 'scenes/bad/refused_in_record.json' could not be loaded: /Stop, BusStop.route: [1]: "
+     "wait: -0.5 is refused: a waypoint cannot wait a negative time"},
     {"unknown key",
      "Scene 'scenes/bad/unknown_key.json' could not be loaded: /Stop: unknown key 'colour'"},
     {"unknown top key",
