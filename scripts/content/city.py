@@ -373,6 +373,7 @@ def hud(menu_index=MENU_INDEX):
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
         ]),
+        button("Horn", rect(1500, 620, 140, 110), "Horn", [], color="#F2C23099"),
         obj("Wheel", active=False, children=[
             image("Steering Wheel", rect(60, 700, 320, 320), "#FFFFFF55", sprite="wheel"),
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
@@ -399,6 +400,9 @@ def hud(menu_index=MENU_INDEX):
     ])
     return obj("HUD", components=[
         comp("Canvas", sortingOrder=0),
+        comp("ClickSound", source=f"{H}/Sounds/Click#AudioSource"),
+        comp("CoinSound", coinSound=f"{H}/Sounds/Coin#AudioSource",
+             rewardSound=f"{H}/Sounds/Reward#AudioSource"),
         comp("UiManager",
              blackScreen=f"{H}/Black Screen", blackAnimation=f"{H}/Black Animation",
              pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
@@ -408,9 +412,9 @@ def hud(menu_index=MENU_INDEX):
              arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
              Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
     ], children=[
-        top, timer, controls, fuel_gauge(), speedometer(),
+        top, timer, controls, fuel_gauge(), speedometer(), hud_sounds(),
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
-                                             clipLength=2.5)]),
+                                             clipLength=2.5, volume=0.6)]),
         button("Engine Start", rect(810, 800, 300, 120), "Start engine",
                [call(gm, "EngineStartBtn")], active=False, color="#38C172"),
         button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
@@ -418,10 +422,12 @@ def hud(menu_index=MENU_INDEX):
         panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
         image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
         image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
-        panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
-                                     color=ACCENT_GOLD))], color="#00000000"),
-        panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
-                                 color="#E05252"))], color="#00000080"),
+        sting(panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!",
+                                           size=110, color=ACCENT_GOLD))], color="#00000000"),
+              "victory", 2.6),
+        sting(panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...",
+                                       size=80, color="#E05252"))], color="#00000080"),
+              "failure", 2.6),
         pause_panel, complete, fail,
         loading_panel("Loading", CITY_INDEX, f"{H}/Loading"),
     ])
@@ -432,9 +438,28 @@ FUEL = "/HUD/Fuel"
 
 
 def typed(label):
-    """A label typed out behind a cursor the first time it is shown."""
-    label["components"].append(comp("TypewriterEffect", delay=0.06))
+    """A label typed out behind a cursor the first time it is shown, ticking softly."""
+    label["components"] += [comp("AudioSource", clip="type-tick", volume=0.2, clipLength=0.03),
+                            comp("TypewriterEffect", delay=0.06, typeSound="type-tick")]
     return label
+
+
+def sting(panel_obj, clip, length):
+    """A panel that plays its sting each time it shows."""
+    panel_obj["components"].append(comp("AudioSource", clip=clip, clipLength=length,
+                                        playOnAwake=True, volume=0.8))
+    return panel_obj
+
+
+def hud_sounds():
+    """The interface's own sounds: button clicks, coins and the reward of a completion."""
+    return obj("Sounds", children=[
+        obj("Click", components=[comp("AudioSource", clip="click", clipLength=0.05,
+                                      volume=0.6)]),
+        obj("Coin", components=[comp("AudioSource", clip="coin", clipLength=0.5, volume=0.7)]),
+        obj("Reward", components=[comp("AudioSource", clip="reward", clipLength=1.45,
+                                       volume=0.7)]),
+    ])
 
 
 def fuel_gauge():
@@ -447,8 +472,8 @@ def fuel_gauge():
         obj("Gauge", components=[comp("Slider", rect=rect(50, 80, 300, 28), value=1,
                                        minValue=0, maxValue=1, interactable=False)]),
         image("Fill", rect(50, 80, 300, 28), "#00FF00FF"),
-        image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
-              sprite="fuel-light"),
+        beeping(image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
+                      sprite="fuel-light")),
         button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
                active=False, color="#2E86AB"),
         button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,
@@ -458,6 +483,13 @@ def fuel_gauge():
         text("Filling", rect(760, 140, 400, 60), "Filling the tank...", size=36,
              color=ACCENT_GOLD, active=False),
     ])
+
+
+def beeping(light):
+    """The warning light beeps each time it comes on."""
+    light["components"].append(comp("AudioSource", clip="fuel-warning", clipLength=0.25,
+                                    playOnAwake=True, volume=0.5))
+    return light
 
 
 def speedometer():
@@ -511,7 +543,13 @@ def bus(index, spec, park_spots):
              wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
         comp("Animator"),
         comp("Player_Script", player_Position=park_spots),
-        comp("AudioSource", clip="engine", loop=True),
+        comp("VehicleSounds", **{k: f"{base}/Sounds/{n}#AudioSource" for k, n in (
+            ("engineIdle", "Engine Idle"), ("engineLoad", "Engine Load"),
+            ("brakeHiss", "Brake Hiss"), ("reverseBeep", "Reverse Beep"),
+            ("indicator", "Indicator"), ("skid", "Skid"), ("crash", "Crash"), ("horn", "Horn"),
+            ("stopChime", "Stop Chime"), ("doorOpen", "Door Open"),
+            ("doorClose", "Door Close"))},
+             hornButton="/HUD/Controls/Horn#Button", engineVolume=0.45),
         comp("AdvancedFuelSystem",
              fuelSlider=f"{FUEL}/Gauge#Slider", fuelFillImage=f"{FUEL}/Fill#Image",
              lowFuelLight=f"{FUEL}/Low Fuel Light",
@@ -523,6 +561,30 @@ def bus(index, spec, park_spots):
     ], children=body + wheels + [
         obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5)]),
         obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
+        bus_sounds(),
+    ])
+
+
+def bus_sound(name, clip, length, volume=1.0, loop=False):
+    """A sound the bus makes, heard from where it is (the follow camera keeps it near)."""
+    return obj(name, components=[comp("AudioSource", clip=clip, clipLength=length,
+                                      volume=volume, loop=loop, spatialBlend=1,
+                                      minDistance=20, maxDistance=250)])
+
+
+def bus_sounds():
+    return obj("Sounds", position=vec(0, 1.2, 0), children=[
+        bus_sound("Engine Idle", "engine-idle", 1.0, loop=True),
+        bus_sound("Engine Load", "engine-load", 1.0, loop=True),
+        bus_sound("Brake Hiss", "brake-hiss", 1.3, 0.6),
+        bus_sound("Reverse Beep", "reverse-beep", 1.0, 0.35, loop=True),
+        bus_sound("Indicator", "indicator", 0.8, 0.5, loop=True),
+        bus_sound("Skid", "skid", 1.0, 0.6, loop=True),
+        bus_sound("Crash", "crash", 1.2, 0.9),
+        bus_sound("Horn", "horn", 0.7, 0.4),
+        bus_sound("Stop Chime", "stop-chime", 1.9, 0.6),
+        bus_sound("Door Open", "door-open", 1.2, 0.6),
+        bus_sound("Door Close", "door-close", 1.2, 0.6),
     ])
 
 
@@ -597,9 +659,10 @@ def scene():
         skipObject=[f"/Skip Props/{p['name']}" for p in props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
+        comp("AudioListener"),
         comp("FollowCamera", height=5.5, distance=15, pitch=12)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
-                                          playOnAwake=True, volume=0.6)])
+                                          playOnAwake=True, volume=0.35, music=True)])
     return {"objects": [
         manager, camera, music, hud(), traffic(), extras(),
         obj("Buses", children=buses),

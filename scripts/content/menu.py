@@ -115,7 +115,11 @@ def scene():
     achievements = obj("Achievement Manager", components=[comp("AchievementManager")])
     return {"objects": [achievements, camera, light, obj("Menu", components=[
         comp("Canvas"),
-        comp("AudioSource", clip="menu", loop=True, playOnAwake=True),
+        comp("AudioSource", clip="menu-music", loop=True, playOnAwake=True, volume=0.5,
+             music=True),
+        comp("ClickSound", source=f"{M}/Sounds/Click#AudioSource"),
+        comp("CoinSound", coinSound=f"{M}/Sounds/Coin#AudioSource",
+             rewardSound=f"{M}/Sounds/Reward#AudioSource"),
         comp("Main_Menu",
              coinsTexts=[f"{M}/Top Bar/Coins#Text", f"{M}/Get Coins/Coins#Text"],
              Canvase=M,
@@ -142,6 +146,14 @@ def scene():
              priceText=f"{garage}/Price#Text",
              busindex=0),
     ], children=[
+        obj("Sounds", children=[
+            obj("Click", components=[comp("AudioSource", clip="click", clipLength=0.05,
+                                          volume=0.6)]),
+            obj("Coin", components=[comp("AudioSource", clip="coin", clipLength=0.5,
+                                         volume=0.7)]),
+            obj("Reward", components=[comp("AudioSource", clip="reward", clipLength=1.45,
+                                           volume=0.7)]),
+        ]),
         image("Background", rect(0, 0, 1920, 1080), "#1B2A41"),
         panel("Main", active=True, color="#00000000", children=[
             text("Title", rect(560, 140, 800, 140), "Busline", size=120, color=ACCENT),

@@ -1,14 +1,15 @@
 #include "startup/GameClasses.h"
 
+#include "hud/CoinSound.h"
 #include "hud/SpeedMeter.h"
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -45,6 +46,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<SmoothLoader>("SmoothLoader");
     registry.add<AdvancedFuelSystem>("AdvancedFuelSystem");
     registry.add<SpeedMeter>("SpeedMeter");
+    registry.add<CoinSound>("CoinSound");
     registry.add<TypewriterEffect>("TypewriterEffect");
     registry.add<Main_Menu>("Main_Menu");
     registry.add<AchievementManager>("AchievementManager");

@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the game's sounds to content/sounds/ as 16-bit mono WAV files, synthesised here from
+sine waves and noise. Each sound is one function below, named after its clip; the game names a
+clip by its file name without the extension, so a designer can replace any file (WAV or OGG of
+the same name) without touching this script. Run it after changing a sound; the output is
+committed."""
+
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "sounds")
+TAU = 2 * math.pi
+
+SOUNDS = {}
+
+
+def sound(loop=False):
+    def register(f):
+        SOUNDS[f.__name__.replace("_", "-")] = (f, loop)
+        return f
+    return register
+
+
+def length(seconds):
+    return int(seconds * RATE)
+
+
+def sine(t, hz):
+    return math.sin(TAU * hz * t)
+
+
+def square(t, hz, soft=6):
+    """A square wave with its corners rounded: the first few odd harmonics."""
+    return sum(math.sin(TAU * hz * k * t) / k for k in range(1, soft * 2, 2)) * 0.8
+
+
+class Noise:
+    """White noise through a one-pole low-pass filter: `cut` near 1 keeps only the rumble."""
+
+    def __init__(self, seed, cut=0.0):
+        self.r = random.Random(seed)
+        self.cut = cut
+        self.y = 0.0
+
+    def __call__(self):
+        x = self.r.uniform(-1, 1)
+        self.y = self.cut * self.y + (1 - self.cut) * x
+        return self.y * (1 + self.cut * 2)
+
+
+def envelope(t, attack, decay):
+    return min(1.0, t / attack) * math.exp(-t / decay) if attack > 0 else math.exp(-t / decay)
+
+
+def fade(samples, seconds=0.01):
+    """Fades the ends so a one-shot starts and stops without a click."""
+    n = min(length(seconds), len(samples) // 2)
+    for i in range(n):
+        g = i / n
+        samples[i] *= g
+        samples[-1 - i] *= g
+    return samples
+
+
+# Engine loops: one second, every partial a whole number of cycles long, so they loop seamlessly.
+# The game raises their pitch with the revolutions and crossfades them with the load.
+@sound(loop=True)
+def engine_idle():
+    n = Noise(1, 0.9)
+    out = []
+    for i in range(length(1)):
+        t = i / RATE
+        firing = 0.5 + 0.5 * sine(t, 12)
+        out.append(0.32 * sine(t, 36) + 0.22 * sine(t, 72) * firing + 0.1 * sine(t, 108) +
+                   0.06 * square(t, 24, 3) + 0.12 * n() * firing)
+    return out
+
+
+@sound(loop=True)
+def engine_load():
+    n = Noise(2, 0.6)
+    out = []
+    for i in range(length(1)):
+        t = i / RATE
+        firing = 0.6 + 0.4 * sine(t, 24)
+        out.append(0.3 * square(t, 48, 4) * firing + 0.2 * sine(t, 96) + 0.12 * sine(t, 144) +
+                   0.08 * sine(t, 240) + 0.16 * n())
+    return out
+
+
+@sound()
+def engine_start():
+    n = Noise(3, 0.7)
+    out = []
+    for i in range(length(2.5)):
+        t = i / RATE
+        crank = (0.5 + 0.5 * math.copysign(1, sine(t, 7))) if t < 1.6 else 0
+        caught = min(1.0, max(0.0, (t - 1.5) * 3))
+        whirr = 0.3 * square(t, 55 + 10 * sine(t, 7), 3) + 0.3 * n()
+        out.append((1 - caught) * crank * whirr * 0.8 +
+                   caught * (0.4 * sine(t, 36) + 0.25 * sine(t, 72) + 0.1 * n()) *
+                   (1 + 0.6 * math.exp(-(t - 1.6) * 3) if t > 1.6 else 1))
+    return fade(out)
+
+
+@sound()
+def brake_hiss():
+    n = Noise(4, 0.1)
+    out = []
+    for i in range(length(1.3)):
+        t = i / RATE
+        out.append(0.55 * n() * envelope(t, 0.02, 0.45))
+    return fade(out)
+
+
+@sound()
+def door_open():
+    n = Noise(5, 0.3)
+    out = []
+    for i in range(length(1.2)):
+        t = i / RATE
+        hiss = 0.35 * n() * envelope(t, 0.05, 0.35)
+        thunk = 0.5 * sine(t, 90) * envelope(max(t - 0.7, 0), 0.005, 0.06) if t > 0.7 else 0
+        out.append(hiss + thunk)
+    return fade(out)
+
+
+@sound()
+def door_close():
+    n = Noise(6, 0.3)
+    out = []
+    for i in range(length(1.2)):
+        t = i / RATE
+        hiss = 0.3 * n() * envelope(t, 0.03, 0.25)
+        thunk = 0.6 * sine(t, 70) * envelope(max(t - 0.55, 0), 0.005, 0.08) if t > 0.55 else 0
+        out.append(hiss + thunk)
+    return fade(out)
+
+
+@sound(loop=True)
+def indicator():
+    out = [0.0] * length(0.8)
+    for start, hz in ((0.0, 2400), (0.4, 1900)):
+        for i in range(length(0.02)):
+            t = i / RATE
+            out[length(start) + i] += 0.5 * sine(t, hz) * math.exp(-t / 0.006)
+    return out
+
+
+@sound(loop=True)
+def reverse_beep():
+    out = []
+    for i in range(length(1.0)):
+        t = i / RATE
+        on = t < 0.45
+        out.append(0.4 * sine(t, 1000) if on else 0.0)
+    return fade(out, 0.004)
+
+
+@sound()
+def horn():
+    out = []
+    for i in range(length(0.7)):
+        t = i / RATE
+        out.append(0.3 * (square(t, 330, 5) + square(t, 415, 5)) * min(1, t / 0.02) *
+                   min(1, (0.7 - t) / 0.05))
+    return out
+
+
+@sound(loop=True)
+def skid():
+    n = Noise(7, 0.2)
+    out = []
+    for i in range(length(1.0)):
+        t = i / RATE
+        out.append(0.3 * sine(t, 1200 + 40 * sine(t, 9)) + 0.2 * sine(t, 1800) + 0.2 * n())
+    return out
+
+
+@sound()
+def crash():
+    n = Noise(8, 0.5)
+    rattle = Noise(9, 0.0)
+    out = []
+    for i in range(length(1.2)):
+        t = i / RATE
+        thump = 0.7 * sine(t, 50) * envelope(t, 0.003, 0.12)
+        bang = 0.6 * n() * envelope(t, 0.002, 0.2)
+        metal = 0.25 * (sine(t, 613) + sine(t, 947)) * envelope(t, 0.005, 0.3) * rattle()
+        out.append(thump + bang + metal)
+    return fade(out, 0.003)
+
+
+@sound()
+def fuel_empty():
+    out = []
+    for i in range(length(1.5)):
+        t = i / RATE
+        hz = 60 - 25 * t
+        sputter = 1 if math.sin(TAU * 5 * t) > -0.3 else 0.2
+        out.append(0.5 * square(t, hz, 3) * sputter * math.exp(-t / 0.8))
+    return fade(out)
+
+
+@sound()
+def fuel_warning():
+    out = []
+    for i in range(length(0.25)):
+        t = i / RATE
+        out.append(0.35 * sine(t, 880) * min(1, (0.25 - t) / 0.05))
+    return fade(out, 0.005)
+
+
+@sound(loop=True)
+def refuel():
+    n = Noise(10, 0.8)
+    out = []
+    for i in range(length(1.5)):
+        t = i / RATE
+        out.append(0.3 * n() * (0.7 + 0.3 * sine(t, 4)) + 0.08 * sine(t, 220 + 60 * t))
+    return out
+
+
+def chime(notes, gap, decay, level=0.35, total=None):
+    total = total or gap * len(notes) + decay * 4
+    out = [0.0] * length(total)
+    for k, hz in enumerate(notes):
+        start = length(gap * k)
+        for i in range(length(min(decay * 5, total - gap * k))):
+            t = i / RATE
+            out[start + i] += level * (sine(t, hz) + 0.3 * sine(t, hz * 2)) * envelope(
+                t, 0.004, decay)
+    return fade(out, 0.005)
+
+
+@sound()
+def shine():
+    return chime([1318.5, 1568.0, 2093.0], 0.1, 0.2)
+
+
+@sound()
+def stop_chime():
+    return chime([880.0, 698.5], 0.35, 0.3, 0.4)
+
+
+@sound()
+def coin():
+    return chime([1975.5, 2637.0], 0.07, 0.09, 0.3)
+
+
+@sound()
+def reward():
+    return chime([523.3, 659.3, 784.0, 1046.5, 1318.5], 0.09, 0.25, 0.25)
+
+
+@sound()
+def click():
+    out = []
+    for i in range(length(0.05)):
+        t = i / RATE
+        out.append(0.45 * sine(t, 1500) * math.exp(-t / 0.008))
+    return fade(out, 0.002)
+
+
+@sound()
+def type_tick():
+    out = []
+    for i in range(length(0.03)):
+        t = i / RATE
+        out.append(0.15 * sine(t, 2600) * math.exp(-t / 0.004))
+    return fade(out, 0.002)
+
+
+@sound()
+def victory():
+    return chime([523.3, 659.3, 784.0, 1046.5, 784.0, 1046.5], 0.16, 0.4, 0.28, total=2.6)
+
+
+@sound()
+def failure():
+    return chime([392.0, 370.0, 349.2, 261.6], 0.35, 0.45, 0.3, total=2.6)
+
+
+def music(chords, beat, bass_octave=0.5, seconds=8.0, level=1.0):
+    """A loop of chords, one a bar of four beats, with a plucked arpeggio and a bass note."""
+    out = []
+    bar = beat * 4
+    for i in range(length(seconds)):
+        t = i / RATE
+        chord = chords[int(t / bar) % len(chords)]
+        b = t % beat
+        pluck = math.exp(-b / (beat * 0.5))
+        note = chord[int(t / beat) % len(chord)] * 2
+        pad = sum(sine(t, hz) for hz in chord) / len(chord)
+        bass = sine(t, chord[0] * bass_octave) * math.exp(-(t % bar) / bar)
+        out.append(level * (0.16 * pad + 0.2 * pluck * sine(t, note) + 0.2 * bass))
+    return out
+
+
+# Each loop is a whole number of bars, so it repeats without a seam.
+@sound(loop=True)
+def menu_music():
+    return music([(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6),
+                  (196.0, 246.9, 293.7)], 0.5)
+
+
+@sound(loop=True)
+def city_music():
+    return music([(293.7, 370.0, 440.0), (246.9, 293.7, 370.0), (196.0, 246.9, 293.7),
+                  (220.0, 277.2, 329.6)], 0.5)
+
+
+@sound(loop=True)
+def parking_music():
+    return music([(220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (261.6, 329.6, 392.0),
+                  (196.0, 246.9, 293.7)], 0.625, seconds=10.0)
+
+
+@sound(loop=True)
+def offroad_music():
+    return music([(164.8, 196.0, 246.9), (146.8, 174.6, 220.0), (130.8, 164.8, 196.0),
+                  (146.8, 185.0, 220.0)], 0.4, seconds=6.4)
+
+
+@sound(loop=True)
+def openworld_music():
+    return music([(349.2, 440.0, 523.3), (293.7, 349.2, 440.0), (233.1, 293.7, 349.2),
+                  (261.6, 329.6, 392.0)], 0.5)
+
+
+def write(name, samples):
+    # Every sound peaks at -1 dBFS; how loud each plays is the scene's volume for it.
+    peak = max(abs(s) for s in samples)
+    samples = [s * 0.89 / peak for s in samples]
+    with wave.open(os.path.join(ROOT, name + ".wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(round(s * 32000))) for s in samples))
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    for name, (make, _) in sorted(SOUNDS.items()):
+        write(name, make())
+
+
+if __name__ == "__main__":
+    main()
