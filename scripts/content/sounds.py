@@ -1,28 +1,24 @@
-#!/usr/bin/env python3
-"""Writes the game's sounds to content/sounds/ as 16-bit mono WAV files, synthesised here from
-sine waves and noise. Each sound is one function below, named after its clip; the game names a
-clip by its file name without the extension, so a designer can replace any file (WAV or OGG of
-the same name) without touching this script. Run it after changing a sound; the output is
-committed."""
+"""The game's sounds, synthesised from sine waves and noise as 16-bit mono WAV files for
+content/sounds/, with the SOURCES.txt that lists them. Each sound is one function below, named
+after its clip, its docstring saying what it is; the game names a clip by its file name without
+the extension and plays an OGG file of that name in place of the WAV, so a designer can replace
+any sound without touching this module."""
 
+import io
 import math
-import os
 import random
 import struct
 import wave
 
 RATE = 22050
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "sounds")
 TAU = 2 * math.pi
 
 SOUNDS = {}
 
 
-def sound(loop=False):
-    def register(f):
-        SOUNDS[f.__name__.replace("_", "-")] = (f, loop)
-        return f
-    return register
+def sound(f):
+    SOUNDS[f.__name__.replace("_", "-")] = f
+    return f
 
 
 def length(seconds):
@@ -68,8 +64,9 @@ def fade(samples, seconds=0.01):
 
 # Engine loops: one second, every partial a whole number of cycles long, so they loop seamlessly.
 # The game raises their pitch with the revolutions and crossfades them with the load.
-@sound(loop=True)
+@sound
 def engine_idle():
+    """The engine at idle, a seamless loop; the game sets its pitch and volume."""
     n = Noise(1, 0.9)
     out = []
     for i in range(length(1)):
@@ -80,8 +77,9 @@ def engine_idle():
     return out
 
 
-@sound(loop=True)
+@sound
 def engine_load():
+    """The engine under load, a seamless loop the game crossfades with the idle."""
     n = Noise(2, 0.6)
     out = []
     for i in range(length(1)):
@@ -92,8 +90,9 @@ def engine_load():
     return out
 
 
-@sound()
+@sound
 def engine_start():
+    """The starter cranking until the engine catches."""
     n = Noise(3, 0.7)
     out = []
     for i in range(length(2.5)):
@@ -107,8 +106,9 @@ def engine_start():
     return fade(out)
 
 
-@sound()
+@sound
 def brake_hiss():
+    """The air brakes as the bus comes to a stop."""
     n = Noise(4, 0.1)
     out = []
     for i in range(length(1.3)):
@@ -117,8 +117,9 @@ def brake_hiss():
     return fade(out)
 
 
-@sound()
+@sound
 def door_open():
+    """The doors opening at a stop."""
     n = Noise(5, 0.3)
     out = []
     for i in range(length(1.2)):
@@ -129,8 +130,9 @@ def door_open():
     return fade(out)
 
 
-@sound()
+@sound
 def door_close():
+    """The doors closing at a stop."""
     n = Noise(6, 0.3)
     out = []
     for i in range(length(1.2)):
@@ -141,8 +143,9 @@ def door_close():
     return fade(out)
 
 
-@sound(loop=True)
+@sound
 def indicator():
+    """The indicator's tick while the wheel is turned well over (loop)."""
     out = [0.0] * length(0.8)
     for start, hz in ((0.0, 2400), (0.4, 1900)):
         for i in range(length(0.02)):
@@ -151,8 +154,9 @@ def indicator():
     return out
 
 
-@sound(loop=True)
+@sound
 def reverse_beep():
+    """The reversing warning (loop)."""
     out = []
     for i in range(length(1.0)):
         t = i / RATE
@@ -161,8 +165,9 @@ def reverse_beep():
     return fade(out, 0.004)
 
 
-@sound()
+@sound
 def horn():
+    """The horn (H, or the Horn button of the driving controls)."""
     out = []
     for i in range(length(0.7)):
         t = i / RATE
@@ -171,8 +176,9 @@ def horn():
     return out
 
 
-@sound(loop=True)
+@sound
 def skid():
+    """The tyres sliding (loop)."""
     n = Noise(7, 0.2)
     out = []
     for i in range(length(1.0)):
@@ -181,8 +187,9 @@ def skid():
     return out
 
 
-@sound()
+@sound
 def crash():
+    """A hit; the game sets its volume by how hard it was."""
     n = Noise(8, 0.5)
     rattle = Noise(9, 0.0)
     out = []
@@ -195,8 +202,9 @@ def crash():
     return fade(out, 0.003)
 
 
-@sound()
+@sound
 def fuel_empty():
+    """The engine dying on an empty tank."""
     out = []
     for i in range(length(1.5)):
         t = i / RATE
@@ -206,8 +214,9 @@ def fuel_empty():
     return fade(out)
 
 
-@sound()
+@sound
 def fuel_warning():
+    """The low-fuel light coming on."""
     out = []
     for i in range(length(0.25)):
         t = i / RATE
@@ -215,8 +224,9 @@ def fuel_warning():
     return fade(out, 0.005)
 
 
-@sound(loop=True)
+@sound
 def refuel():
+    """Fuel running into the tank (loop)."""
     n = Noise(10, 0.8)
     out = []
     for i in range(length(1.5)):
@@ -237,28 +247,33 @@ def chime(notes, gap, decay, level=0.35, total=None):
     return fade(out, 0.005)
 
 
-@sound()
+@sound
 def shine():
+    """A checkpoint taken."""
     return chime([1318.5, 1568.0, 2093.0], 0.1, 0.2)
 
 
-@sound()
+@sound
 def stop_chime():
+    """The bell as the bus pulls into a stop."""
     return chime([880.0, 698.5], 0.35, 0.3, 0.4)
 
 
-@sound()
+@sound
 def coin():
+    """Coins in."""
     return chime([1975.5, 2637.0], 0.07, 0.09, 0.3)
 
 
-@sound()
+@sound
 def reward():
+    """A reward: a level's pay, an achievement."""
     return chime([523.3, 659.3, 784.0, 1046.5, 1318.5], 0.09, 0.25, 0.25)
 
 
-@sound()
+@sound
 def click():
+    """A button pressed."""
     out = []
     for i in range(length(0.05)):
         t = i / RATE
@@ -266,8 +281,9 @@ def click():
     return fade(out, 0.002)
 
 
-@sound()
+@sound
 def type_tick():
+    """A typed character of a message."""
     out = []
     for i in range(length(0.03)):
         t = i / RATE
@@ -275,13 +291,15 @@ def type_tick():
     return fade(out, 0.002)
 
 
-@sound()
+@sound
 def victory():
+    """The sting of the victory panel."""
     return chime([523.3, 659.3, 784.0, 1046.5, 784.0, 1046.5], 0.16, 0.4, 0.28, total=2.6)
 
 
-@sound()
+@sound
 def failure():
+    """The sting of the time-up panel."""
     return chime([392.0, 370.0, 349.2, 261.6], 0.35, 0.45, 0.3, total=2.6)
 
 
@@ -302,52 +320,71 @@ def music(chords, beat, bass_octave=0.5, seconds=8.0, level=1.0):
 
 
 # Each loop is a whole number of bars, so it repeats without a seam.
-@sound(loop=True)
+@sound
 def menu_music():
+    """The main menu's music (loop)."""
     return music([(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6),
                   (196.0, 246.9, 293.7)], 0.5)
 
 
-@sound(loop=True)
+@sound
 def city_music():
+    """The city mode's music (loop)."""
     return music([(293.7, 370.0, 440.0), (246.9, 293.7, 370.0), (196.0, 246.9, 293.7),
                   (220.0, 277.2, 329.6)], 0.5)
 
 
-@sound(loop=True)
+@sound
 def parking_music():
+    """The parking mode's music (loop)."""
     return music([(220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (261.6, 329.6, 392.0),
                   (196.0, 246.9, 293.7)], 0.625, seconds=10.0)
 
 
-@sound(loop=True)
+@sound
 def offroad_music():
+    """The off-road mode's music (loop)."""
     return music([(164.8, 196.0, 246.9), (146.8, 174.6, 220.0), (130.8, 164.8, 196.0),
                   (146.8, 185.0, 220.0)], 0.4, seconds=6.4)
 
 
-@sound(loop=True)
+@sound
 def openworld_music():
+    """The open world's music (loop)."""
     return music([(349.2, 440.0, 523.3), (293.7, 349.2, 440.0), (233.1, 293.7, 349.2),
                   (261.6, 329.6, 392.0)], 0.5)
 
 
-def write(name, samples):
+def wav(samples):
     # Every sound peaks at -1 dBFS; how loud each plays is the scene's volume for it.
     peak = max(abs(s) for s in samples)
-    samples = [s * 0.89 / peak for s in samples]
-    with wave.open(os.path.join(ROOT, name + ".wav"), "wb") as w:
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(round(s * 32000))) for s in samples))
+        w.writeframes(b"".join(struct.pack("<h", int(round(s * 0.89 / peak * 32000)))
+                               for s in samples))
+    return out.getvalue()
 
 
-def main():
-    os.makedirs(ROOT, exist_ok=True)
-    for name, (make, _) in sorted(SOUNDS.items()):
-        write(name, make())
+SOURCES_HEAD = """Sounds of Busline
+
+Every file in this folder is synthesised by scripts/content/sounds.py from sine waves and noise
+(Python's standard library only); no recording or outside sample is used. They are part of
+Busline and carry its licence. scripts/content/make_content.py writes them and this list. To
+replace a sound, put an OGG file of the same name here: the game plays it in place of the WAV,
+and the generated WAV stays as it is. Each line gives a sound's name and what it is.
+
+"""
 
 
-if __name__ == "__main__":
-    main()
+def sources():
+    return SOURCES_HEAD + "".join(f"{name:<16}{SOUNDS[name].__doc__}\n" for name in sorted(SOUNDS))
+
+
+def files():
+    """Each sound's WAV file by its path inside content/, and the list of them."""
+    out = {f"sounds/{name}.wav": wav(make()) for name, make in sorted(SOUNDS.items())}
+    out["sounds/SOURCES.txt"] = sources()
+    return out
