@@ -348,7 +348,7 @@ def scene():
         comp("AudioListener"),
         comp("FollowCamera", height=5.5, distance=15, pitch=12)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
-                                          playOnAwake=True, volume=0.35, music=True)])
+                                          playOnAwake=True, volume=0.22, music=True)])
     return {"objects": [
         manager, camera, music, hud.hud(bus_paths), traffic(), extras(),
         obj("Buses", children=buses),

@@ -18,7 +18,7 @@ BUS_SOUNDS = [
     ("reverseBeep", "Reverse Beep", "reverse-beep", 1.0, 0.35, True),
     ("indicator", "Indicator", "indicator", 0.8, 0.5, True),
     ("skid", "Skid", "skid", 1.0, 0.6, True),
-    ("crash", "Crash", "crash", 1.2, 0.9, False),
+    ("crash", "Crash", "crash", 1.2, 0.8, False),
     ("horn", "Horn", "horn", 0.7, 0.4, False),
     ("stopChime", "Stop Chime", "stop-chime", 1.9, 0.6, False),
     ("doorOpen", "Door Open", "door-open", 1.2, 0.6, False),

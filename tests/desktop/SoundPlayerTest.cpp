@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "app/desktop/SoundPlayer.h"
 
 namespace busline {
 namespace {
@@ -43,6 +46,23 @@ TEST(SoundPlayerTest, EveryClipTheContentNamesHasASoundFile) {
                     std::filesystem::is_regular_file(base.string() + ".ogg"))
             << "no sound file for the clip '" << clip << "'";
     }
+}
+
+// The mix is made at half level: the limiter doubles what is quiet, exactly, and bends what
+// would clip (two loud sounds at once) under full scale, keeping louder louder and the sign.
+TEST(SoundPlayerTest, TheLimiterRestoresTheLevelAndRoundsOffWhatWouldClip) {
+    for (int16_t quiet : {0, 1, -1, 100, -4000, 9000, -13000})
+        EXPECT_EQ(SoundPlayer::limit(quiet), std::clamp(quiet * 2, -32767, 32767)) << quiet;
+    int16_t before = SoundPlayer::limit(13000);
+    for (int s = 13500; s <= 32767; s += 500) {
+        const int16_t heard = SoundPlayer::limit(static_cast<int16_t>(s));
+        EXPECT_GT(heard, before) << s;
+        EXPECT_LT(heard, 32767) << s;
+        EXPECT_EQ(SoundPlayer::limit(static_cast<int16_t>(-s)), -heard) << s;
+        before = heard;
+    }
+    EXPECT_GT(SoundPlayer::limit(-32768), -32767);
+    EXPECT_LT(SoundPlayer::limit(-32768), SoundPlayer::limit(-32000));
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ namespace busline {
 namespace {
 
 constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));  // stereo, 16 bits
+// Everything is mixed at half level, so a crash over the engine at full throttle sums without
+// clipping; the post-mix limiter brings the level back and rounds off what would clip.
+constexpr float kHeadroom = 0.5f;
+constexpr float kKnee = 0.8f;  // of full scale: above it the limiter bends the level down
 
 Uint8 level(float share) {
     return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255));
@@ -38,7 +42,7 @@ SoundPlayer::SoundPlayer(bl::Engine& engine, std::filesystem::path content, std:
     }
     m_open = true;
     Mix_AllocateChannels(kChannels);
-    Mix_SetPostMix(&SoundPlayer::countFrames, this);
+    Mix_SetPostMix(&SoundPlayer::postMix, this);
     bl::AudioSystem::of(m_engine).setBackend(this);
 }
 
@@ -56,7 +60,24 @@ SoundPlayer::~SoundPlayer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundPlayer::countFrames(void* player, Uint8* /*stream*/, int length) {
+int16_t SoundPlayer::limit(int16_t mixed) {
+    constexpr float kFull = 32767;
+    constexpr float kBend = kFull * kKnee;
+    constexpr float kRoom = kFull - kBend;
+    const float x = static_cast<float>(mixed) / kHeadroom;
+    float a = std::abs(x);
+    if (a > kBend) {
+        // Rises ever more slowly towards full scale, which it never reaches.
+        const float over = (a - kBend) / kRoom;
+        a = kBend + kRoom * over / (1 + over);
+    }
+    return static_cast<int16_t>(std::lround(std::copysign(a, x)));
+}
+
+void SoundPlayer::postMix(void* player, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < length / static_cast<int>(sizeof(int16_t)); ++i)
+        samples[i] = limit(samples[i]);
     static_cast<SoundPlayer*>(player)->m_frames.fetch_add(
         static_cast<uint64_t>(length / kFrameBytes), std::memory_order_relaxed);
 }
@@ -66,6 +87,7 @@ void SoundPlayer::resample(int /*channel*/, void* stream, int length, void* stat
     auto* out = static_cast<int16_t*>(stream);
     const int frames = length / kFrameBytes;
     const double step = std::max(c.pitch.load(std::memory_order_relaxed), 0.05f);
+    const double gain = c.gain.load(std::memory_order_relaxed);
     for (int i = 0; i < frames; ++i) {
         if (c.position >= static_cast<double>(c.frames)) {
             if (c.loop && c.frames > 0) {
@@ -82,7 +104,7 @@ void SoundPlayer::resample(int /*channel*/, void* stream, int length, void* stat
         if (b >= c.frames) b = c.loop ? 0 : a;
         for (size_t side = 0; side < 2; ++side) {
             const double s = c.data[2 * a + side] * (1 - f) + c.data[2 * b + side] * f;
-            out[2 * i + side] = static_cast<int16_t>(s);
+            out[2 * i + side] = static_cast<int16_t>(s * gain);
         }
         c.position += step;
     }
@@ -140,10 +162,11 @@ int SoundPlayer::start(Mix_Chunk* c, float pitch, bool loop) {
     state.position = 0;
     state.loop = loop;
     state.pitch.store(pitch);
+    state.gain.store(0);
     state.done.store(false);
     // The chunk itself loops under the effect, which decides what is heard and when it ends.
     Mix_RegisterEffect(channel, &SoundPlayer::resample, nullptr, &state);
-    Mix_Volume(channel, 0);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
     if (Mix_PlayChannel(channel, c, -1) < 0) {
         Mix_UnregisterAllEffects(channel);
         return -1;
@@ -166,8 +189,7 @@ void SoundPlayer::place(int channel, const bl::AudioSource& source, float volume
                        {source.spatialBlend, source.minDistance, source.maxDistance});
     const float gain =
         std::clamp(source.volume * volumeScale, 0.0f, 1.0f) * listenerVolume * p.gain;
-    Mix_Volume(channel,
-               static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    m_channels[static_cast<size_t>(channel)].gain.store(std::clamp(gain, 0.0f, 1.0f) * kHeadroom);
     // Balance: the far side fades, the near side keeps its level.
     Mix_SetPanning(channel, level(1 - p.pan), level(1 + p.pan));
     m_channels[static_cast<size_t>(channel)].pitch.store(std::max(source.pitch, 0.05f));
@@ -254,7 +276,8 @@ void SoundPlayer::music(bl::AudioSystem& audio) {
         m_musicClip = current->clip;
     }
     const float gain = std::clamp(current->volume, 0.0f, 1.0f) * audio.listenerVolume();
-    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_VolumeMusic(
+        static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));
 }
 
 void SoundPlayer::mix(bl::AudioSystem& audio) {

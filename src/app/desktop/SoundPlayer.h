@@ -25,10 +25,11 @@ namespace busline {
 // Makes the scene's audio sources heard through SDL2_mixer. Each playing source is a voice on
 // an effect channel, a new Play starts it again from the top, a shot takes a channel of its
 // own; music sources play on the mixer's music stream. Volume is the source's times the
-// listener's, placed by distance and side for 3D sources; pitch resamples the clip as it plays
-// (a channel effect), so the engine's loops follow the revolutions. Clips are the files of
-// content/sounds/ (OGG or WAV) named by the source's clip; a missing one is reported once and
-// stays silent. Without an audio device the game stays silent and goes on.
+// listener's, placed by distance and side for 3D sources; a channel effect resamples the clip
+// by the pitch as it plays, so the engine's loops follow the revolutions, and sets its volume
+// without the mixer's coarse steps. A limiter on the whole mix keeps loud moments from clipping.
+// Clips are the files of content/sounds/ (OGG or WAV) named by the source's clip; a missing one is
+// reported once and stays silent. Without an audio device the game stays silent and goes on.
 class SoundPlayer : public bl::AudioBackend {
 public:
     static constexpr int kRate = 44100;
@@ -43,6 +44,9 @@ public:
     void mix(bl::AudioSystem& audio) override;
     // Sample frames handed to the device since it opened.
     uint64_t framesMixed() const { return m_frames.load(std::memory_order_relaxed); }
+    // A sample of the mix, made at half level, as it is heard: at full level, with what would
+    // clip bent smoothly under full scale.
+    static int16_t limit(int16_t mixed);
 
 private:
     // What the resampling effect of a channel reads; the audio thread alone touches position
@@ -53,6 +57,7 @@ private:
         double position = 0;
         bool loop = false;
         std::atomic<float> pitch{1};
+        std::atomic<float> gain{0};  // the source's volume as heard, placed
         std::atomic<bool> done{false};
     };
     struct Voice {
@@ -73,7 +78,7 @@ private:
     void music(bl::AudioSystem& audio);
 
     static void resample(int channel, void* stream, int length, void* state);
-    static void countFrames(void* player, Uint8* stream, int length);
+    static void postMix(void* player, Uint8* stream, int length);
 
     bl::Engine& m_engine;
     std::filesystem::path m_content;

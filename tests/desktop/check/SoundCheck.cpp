@@ -2,10 +2,12 @@
 // against the marks the run wrote (--sound-marks: a line a frame, the game time and the sample
 // frames mixed by then), so each span below is measured where the game played it:
 //   sound_check menu CAPTURE MARKS    the menu is not silent
-//   sound_check drive CAPTURE MARKS   the engine idles, grows louder with the throttle, and the
-//                                     crash into a building stands out as a peak
-// The drive's spans follow the keys of its CTest: the engine runs from 7 s, full throttle from
-// 8 s, and the bus swerves into a building between 11 and 14 s.
+//   sound_check drive CAPTURE MARKS   the idling engine is heard over the music, grows louder
+//                                     with the throttle, and the crash into a building stands
+//                                     out as a peak
+// The drive's spans follow the keys of its CTest: the opening is skipped at 2 s, the starter
+// turns at 4 s and the engine runs from 7 s, full throttle from 8 s, and the bus swerves into
+// a building between 11 and 14 s.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -117,13 +119,15 @@ int main(int argc, char** argv) {
         report("menu", menu);
         ok &= check(menu.rms > -40, "the menu is silent");
     } else if (mode == "drive") {
+        Level music = span(c, 2.3, 3.9);
         Level idle = span(c, 7.3, 7.9);
         Level throttle = span(c, 9.0, 10.5);
         Level crash = loudest(c, 11.0, 14.0);
+        report("music alone", music);
         report("idling", idle);
         report("full throttle", throttle);
         report("crash", crash);
-        ok &= check(idle.rms > -40, "the idling engine is not heard");
+        ok &= check(idle.rms > music.rms + 3, "the idling engine is not heard over the music");
         ok &= check(throttle.rms > idle.rms + 2, "the engine grows no louder with the throttle");
         ok &= check(crash.rms > throttle.rms + 4, "the crash does not stand out");
     } else {
