@@ -29,7 +29,7 @@ BUS_SOUNDS = [
 def vehicle_sounds(base, horn_button):
     """The VehicleSounds component of the bus at path base."""
     fields = {field: f"{base}/Sounds/{name}#AudioSource" for field, name, *_ in BUS_SOUNDS}
-    return comp("VehicleSounds", hornButton=horn_button, engineVolume=0.45, **fields)
+    return comp("VehicleSounds", hornButton=horn_button, engineVolume=0.55, **fields)
 
 
 def bus_sounds():

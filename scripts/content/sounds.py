@@ -68,12 +68,24 @@ def fade(samples, seconds=0.01):
 def engine_idle():
     """The engine at idle, a seamless loop; the game sets its pitch and volume."""
     n = Noise(1, 0.9)
+    knock = Noise(11, 0.3)
     out = []
     for i in range(length(1)):
         t = i / RATE
         firing = 0.5 + 0.5 * sine(t, 12)
         out.append(0.32 * sine(t, 36) + 0.22 * sine(t, 72) * firing + 0.1 * sine(t, 108) +
                    0.06 * square(t, 24, 3) + 0.12 * n() * firing)
+    # The diesel's knock, one a firing, 36 a second: what makes the idle heard on small
+    # speakers, which give little of the rumble under it. A knock's ring runs on over the end
+    # into the start, so the loop has no seam.
+    ring = length(0.03)
+    for k in range(36):
+        start = length(k / 36)
+        strength = 0.55 + 0.25 * sine(k / 36, 12)
+        for j in range(ring):
+            t = j / RATE
+            body = 0.6 * knock() + 0.5 * sine(t, 310) + 0.3 * sine(t, 520)
+            out[(start + j) % len(out)] += strength * body * math.exp(-t / 0.006)
     return out
 
 

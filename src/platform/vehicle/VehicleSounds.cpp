@@ -163,7 +163,7 @@ void VehicleSounds::engineSound(const VehicleController& bus) {
     const float high = std::clamp((bus.engineRpm - idleRpm) / span, 0.0f, 1.0f);
     if (AudioSource* s = engineIdle.get()) {
         s->pitch = std::clamp(revs, 0.5f, 4.0f);
-        s->volume = engineVolume * (0.5f - 0.25f * m_load);
+        s->volume = engineVolume * (0.7f - 0.45f * m_load);
     }
     if (AudioSource* s = engineLoad.get()) {
         s->pitch = std::clamp(0.75f * revs, 0.5f, 4.0f);
