@@ -62,7 +62,8 @@ def bus(spec, park_spots):
              adRefuelButton=f"{FUEL}/Refuel Video#Button",
              notEnoughCoinsWarning=f"{FUEL}/Not Enough Coins"),
     ], children=body + wheels + [
-        obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5)]),
+        obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5,
+                                           volume=0.45)]),
         obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
         bus_sounds(),
     ])
