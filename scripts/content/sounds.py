@@ -62,6 +62,11 @@ def fade(samples, seconds=0.01):
     return samples
 
 
+def render(seconds, at):
+    """The samples of at(t) over the given seconds, in order (noise sources keep their state)."""
+    return [at(i / RATE) for i in range(length(seconds))]
+
+
 # Engine loops: one second, every partial a whole number of cycles long, so they loop seamlessly.
 # The game raises their pitch with the revolutions and crossfades them with the load.
 @sound
@@ -69,12 +74,13 @@ def engine_idle():
     """The engine at idle, a seamless loop; the game sets its pitch and volume."""
     n = Noise(1, 0.9)
     knock = Noise(11, 0.3)
-    out = []
-    for i in range(length(1)):
-        t = i / RATE
+
+    def rumble(t):
         firing = 0.5 + 0.5 * sine(t, 12)
-        out.append(0.32 * sine(t, 36) + 0.22 * sine(t, 72) * firing + 0.1 * sine(t, 108) +
-                   0.06 * square(t, 24, 3) + 0.12 * n() * firing)
+        return (0.32 * sine(t, 36) + 0.22 * sine(t, 72) * firing + 0.1 * sine(t, 108) +
+                0.06 * square(t, 24, 3) + 0.12 * n() * firing)
+
+    out = render(1, rumble)
     # The diesel's knock, one a firing, 36 a second: what makes the idle heard on small
     # speakers, which give little of the rumble under it. A knock's ring runs on over the end
     # into the start, so the loop has no seam.
@@ -93,66 +99,61 @@ def engine_idle():
 def engine_load():
     """The engine under load, a seamless loop the game crossfades with the idle."""
     n = Noise(2, 0.6)
-    out = []
-    for i in range(length(1)):
-        t = i / RATE
+
+    def at(t):
         firing = 0.6 + 0.4 * sine(t, 24)
-        out.append(0.3 * square(t, 48, 4) * firing + 0.2 * sine(t, 96) + 0.12 * sine(t, 144) +
-                   0.08 * sine(t, 240) + 0.16 * n())
-    return out
+        return (0.3 * square(t, 48, 4) * firing + 0.2 * sine(t, 96) + 0.12 * sine(t, 144) +
+                0.08 * sine(t, 240) + 0.16 * n())
+
+    return render(1, at)
 
 
 @sound
 def engine_start():
     """The starter cranking until the engine catches."""
     n = Noise(3, 0.7)
-    out = []
-    for i in range(length(2.5)):
-        t = i / RATE
+
+    def at(t):
         crank = (0.5 + 0.5 * math.copysign(1, sine(t, 7))) if t < 1.6 else 0
         caught = min(1.0, max(0.0, (t - 1.5) * 3))
         whirr = 0.3 * square(t, 55 + 10 * sine(t, 7), 3) + 0.3 * n()
-        out.append((1 - caught) * crank * whirr * 0.8 +
-                   caught * (0.4 * sine(t, 36) + 0.25 * sine(t, 72) + 0.1 * n()) *
-                   (1 + 0.6 * math.exp(-(t - 1.6) * 3) if t > 1.6 else 1))
-    return fade(out)
+        return ((1 - caught) * crank * whirr * 0.8 +
+                caught * (0.4 * sine(t, 36) + 0.25 * sine(t, 72) + 0.1 * n()) *
+                (1 + 0.6 * math.exp(-(t - 1.6) * 3) if t > 1.6 else 1))
+
+    return fade(render(2.5, at))
 
 
 @sound
 def brake_hiss():
     """The air brakes as the bus comes to a stop."""
     n = Noise(4, 0.1)
-    out = []
-    for i in range(length(1.3)):
-        t = i / RATE
-        out.append(0.55 * n() * envelope(t, 0.02, 0.45))
-    return fade(out)
+    return fade(render(1.3, lambda t: 0.55 * n() * envelope(t, 0.02, 0.45)))
+
+
+def door(seed, hiss, hiss_attack, hiss_decay, thunk, thunk_hz, thunk_at, thunk_decay):
+    """Air let out of the door rams, then the thunk of the leaves at the end of their travel."""
+    n = Noise(seed, 0.3)
+
+    def at(t):
+        air = hiss * n() * envelope(t, hiss_attack, hiss_decay)
+        end = (thunk * sine(t, thunk_hz) * envelope(max(t - thunk_at, 0), 0.005, thunk_decay)
+               if t > thunk_at else 0)
+        return air + end
+
+    return fade(render(1.2, at))
 
 
 @sound
 def door_open():
     """The doors opening at a stop."""
-    n = Noise(5, 0.3)
-    out = []
-    for i in range(length(1.2)):
-        t = i / RATE
-        hiss = 0.35 * n() * envelope(t, 0.05, 0.35)
-        thunk = 0.5 * sine(t, 90) * envelope(max(t - 0.7, 0), 0.005, 0.06) if t > 0.7 else 0
-        out.append(hiss + thunk)
-    return fade(out)
+    return door(5, 0.35, 0.05, 0.35, 0.5, 90, 0.7, 0.06)
 
 
 @sound
 def door_close():
     """The doors closing at a stop."""
-    n = Noise(6, 0.3)
-    out = []
-    for i in range(length(1.2)):
-        t = i / RATE
-        hiss = 0.3 * n() * envelope(t, 0.03, 0.25)
-        thunk = 0.6 * sine(t, 70) * envelope(max(t - 0.55, 0), 0.005, 0.08) if t > 0.55 else 0
-        out.append(hiss + thunk)
-    return fade(out)
+    return door(6, 0.3, 0.03, 0.25, 0.6, 70, 0.55, 0.08)
 
 
 @sound
@@ -169,34 +170,22 @@ def indicator():
 @sound
 def reverse_beep():
     """The reversing warning (loop)."""
-    out = []
-    for i in range(length(1.0)):
-        t = i / RATE
-        on = t < 0.45
-        out.append(0.4 * sine(t, 1000) if on else 0.0)
-    return fade(out, 0.004)
+    return fade(render(1.0, lambda t: 0.4 * sine(t, 1000) if t < 0.45 else 0.0), 0.004)
 
 
 @sound
 def horn():
     """The horn (H, or the Horn button of the driving controls)."""
-    out = []
-    for i in range(length(0.7)):
-        t = i / RATE
-        out.append(0.3 * (square(t, 330, 5) + square(t, 415, 5)) * min(1, t / 0.02) *
-                   min(1, (0.7 - t) / 0.05))
-    return out
+    return render(0.7, lambda t: 0.3 * (square(t, 330, 5) + square(t, 415, 5)) *
+                  min(1, t / 0.02) * min(1, (0.7 - t) / 0.05))
 
 
 @sound
 def skid():
     """The tyres sliding (loop)."""
     n = Noise(7, 0.2)
-    out = []
-    for i in range(length(1.0)):
-        t = i / RATE
-        out.append(0.3 * sine(t, 1200 + 40 * sine(t, 9)) + 0.2 * sine(t, 1800) + 0.2 * n())
-    return out
+    return render(1.0, lambda t: 0.3 * sine(t, 1200 + 40 * sine(t, 9)) + 0.2 * sine(t, 1800) +
+                  0.2 * n())
 
 
 @sound
@@ -204,47 +193,39 @@ def crash():
     """A hit; the game sets its volume by how hard it was."""
     n = Noise(8, 0.5)
     rattle = Noise(9, 0.0)
-    out = []
-    for i in range(length(1.2)):
-        t = i / RATE
+
+    def at(t):
         thump = 0.7 * sine(t, 50) * envelope(t, 0.003, 0.12)
         bang = 0.6 * n() * envelope(t, 0.002, 0.2)
         metal = 0.25 * (sine(t, 613) + sine(t, 947)) * envelope(t, 0.005, 0.3) * rattle()
-        out.append(thump + bang + metal)
-    return fade(out, 0.003)
+        return thump + bang + metal
+
+    return fade(render(1.2, at), 0.003)
 
 
 @sound
 def fuel_empty():
     """The engine dying on an empty tank."""
-    out = []
-    for i in range(length(1.5)):
-        t = i / RATE
-        hz = 60 - 25 * t
+
+    def at(t):
         sputter = 1 if math.sin(TAU * 5 * t) > -0.3 else 0.2
-        out.append(0.5 * square(t, hz, 3) * sputter * math.exp(-t / 0.8))
-    return fade(out)
+        return 0.5 * square(t, 60 - 25 * t, 3) * sputter * math.exp(-t / 0.8)
+
+    return fade(render(1.5, at))
 
 
 @sound
 def fuel_warning():
     """The low-fuel light coming on."""
-    out = []
-    for i in range(length(0.25)):
-        t = i / RATE
-        out.append(0.35 * sine(t, 880) * min(1, (0.25 - t) / 0.05))
-    return fade(out, 0.005)
+    return fade(render(0.25, lambda t: 0.35 * sine(t, 880) * min(1, (0.25 - t) / 0.05)), 0.005)
 
 
 @sound
 def refuel():
     """Fuel running into the tank (loop)."""
     n = Noise(10, 0.8)
-    out = []
-    for i in range(length(1.5)):
-        t = i / RATE
-        out.append(0.3 * n() * (0.7 + 0.3 * sine(t, 4)) + 0.08 * sine(t, 220 + 60 * t))
-    return out
+    return render(1.5, lambda t: 0.3 * n() * (0.7 + 0.3 * sine(t, 4)) +
+                  0.08 * sine(t, 220 + 60 * t))
 
 
 def chime(notes, gap, decay, level=0.35, total=None):
@@ -283,24 +264,20 @@ def reward():
     return chime([523.3, 659.3, 784.0, 1046.5, 1318.5], 0.09, 0.25, 0.25)
 
 
+def tick(seconds, level, hz, decay):
+    return fade(render(seconds, lambda t: level * sine(t, hz) * math.exp(-t / decay)), 0.002)
+
+
 @sound
 def click():
     """A button pressed."""
-    out = []
-    for i in range(length(0.05)):
-        t = i / RATE
-        out.append(0.45 * sine(t, 1500) * math.exp(-t / 0.008))
-    return fade(out, 0.002)
+    return tick(0.05, 0.45, 1500, 0.008)
 
 
 @sound
 def type_tick():
     """A typed character of a message."""
-    out = []
-    for i in range(length(0.03)):
-        t = i / RATE
-        out.append(0.15 * sine(t, 2600) * math.exp(-t / 0.004))
-    return fade(out, 0.002)
+    return tick(0.03, 0.15, 2600, 0.004)
 
 
 @sound
@@ -317,18 +294,17 @@ def failure():
 
 def music(chords, beat, bass_octave=0.5, seconds=8.0, level=1.0):
     """A loop of chords, one a bar of four beats, with a plucked arpeggio and a bass note."""
-    out = []
     bar = beat * 4
-    for i in range(length(seconds)):
-        t = i / RATE
+
+    def at(t):
         chord = chords[int(t / bar) % len(chords)]
-        b = t % beat
-        pluck = math.exp(-b / (beat * 0.5))
+        pluck = math.exp(-(t % beat) / (beat * 0.5))
         note = chord[int(t / beat) % len(chord)] * 2
         pad = sum(sine(t, hz) for hz in chord) / len(chord)
         bass = sine(t, chord[0] * bass_octave) * math.exp(-(t % bar) / bar)
-        out.append(level * (0.16 * pad + 0.2 * pluck * sine(t, note) + 0.2 * bass))
-    return out
+        return level * (0.16 * pad + 0.2 * pluck * sine(t, note) + 0.2 * bass)
+
+    return render(seconds, at)
 
 
 # Each loop is a whole number of bars, so it repeats without a seam.

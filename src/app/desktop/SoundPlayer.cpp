@@ -123,30 +123,27 @@ std::optional<std::filesystem::path> SoundPlayer::file(const std::string& clip) 
     return std::nullopt;
 }
 
-Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
-    auto it = m_chunks.find(clip);
-    if (it != m_chunks.end()) return it->second;
-    Mix_Chunk* c = nullptr;
+template <class Sound, class Load>
+Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::string& clip,
+                           Load load) {
+    auto it = cache.find(clip);
+    if (it != cache.end()) return it->second;
+    Sound* sound = nullptr;
     if (auto path = file(clip)) {
-        c = Mix_LoadWAV(path->c_str());
-        if (!c)
+        sound = load(path->c_str());
+        if (!sound)
             m_err << "busline: cannot read " << path->string() << ": " << Mix_GetError() << '\n';
     }
-    m_chunks.emplace(clip, c);
-    return c;
+    cache.emplace(clip, sound);
+    return sound;
+}
+
+Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
+    return loaded(m_chunks, clip, [](const char* path) { return Mix_LoadWAV(path); });
 }
 
 Mix_Music* SoundPlayer::musicFile(const std::string& clip) {
-    auto it = m_musics.find(clip);
-    if (it != m_musics.end()) return it->second;
-    Mix_Music* m = nullptr;
-    if (auto path = file(clip)) {
-        m = Mix_LoadMUS(path->c_str());
-        if (!m)
-            m_err << "busline: cannot read " << path->string() << ": " << Mix_GetError() << '\n';
-    }
-    m_musics.emplace(clip, m);
-    return m;
+    return loaded(m_musics, clip, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
 int SoundPlayer::start(Mix_Chunk* c, float pitch, bool loop) {

@@ -66,6 +66,10 @@ private:
         int channel = -1;
     };
 
+    // The clip's sound from the cache, read on first use; null, and reported once, when it
+    // cannot be had.
+    template <class Sound, class Load>
+    Sound* loaded(std::map<std::string, Sound*>& cache, const std::string& clip, Load load);
     Mix_Chunk* chunk(const std::string& clip);
     Mix_Music* musicFile(const std::string& clip);
     std::optional<std::filesystem::path> file(const std::string& clip);
