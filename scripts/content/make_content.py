@@ -18,10 +18,11 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
     scene_sounds.py  the sound sources the scenes carry
     sounds.py   the sound files in content/sounds/ and the list of them
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
@@ -41,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import city  # noqa: E402
 import menu  # noqa: E402
+import parking  # noqa: E402
 import sounds  # noqa: E402
 import town  # noqa: E402
 
@@ -52,6 +54,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": town.environment()})
     write("scenes/city.json", city.scene())
     write("scenes/menu.json", menu.scene())
+    write("scenes/parking.json", parking.scene())
     for relative, data in sounds.files().items():
         write(relative, data)
 

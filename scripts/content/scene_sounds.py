@@ -26,18 +26,23 @@ BUS_SOUNDS = [
 ]
 
 
-def vehicle_sounds(base, horn_button):
-    """The VehicleSounds component of the bus at path base."""
-    fields = {field: f"{base}/Sounds/{name}#AudioSource" for field, name, *_ in BUS_SOUNDS}
+def bus_sounds_of(crash):
+    return [s for s in BUS_SOUNDS if crash or s[0] != "crash"]
+
+
+def vehicle_sounds(base, horn_button, crash=True):
+    """The VehicleSounds component of the bus at path base; without crash it plays no hits."""
+    fields = {field: f"{base}/Sounds/{name}#AudioSource"
+              for field, name, *_ in bus_sounds_of(crash)}
     return comp("VehicleSounds", hornButton=horn_button, engineVolume=0.55, **fields)
 
 
-def bus_sounds():
+def bus_sounds(crash=True):
     """The bus's sounds, heard from where it is (the follow camera keeps it near)."""
     return obj("Sounds", position=vec(0, 1.2, 0), children=[
         obj(name, components=[source(clip, length, volume, loop, spatialBlend=1,
                                      minDistance=20, maxDistance=250)])
-        for _, name, clip, length, volume, loop in BUS_SOUNDS])
+        for _, name, clip, length, volume, loop in bus_sounds_of(crash)])
 
 
 def interface_sounds(path):

@@ -18,7 +18,9 @@ void AudioSource::PlayOneShot() { playShot(clip); }
 
 void AudioSource::playShot(const std::string& shotClip, float volumeScale) {
     ++m_playCount;
-    if (!activeAndEnabled() || shotClip.empty()) return;
+    if (shotClip.empty()) return;
+    m_lastShot = shotClip;
+    if (!activeAndEnabled()) return;
     AudioSystem::of(engine()).shot(*this, shotClip, volumeScale);
     // The books count the source as busy for the shot's length, as for a play.
     if (!m_playing || !loop) {

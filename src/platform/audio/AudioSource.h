@@ -57,6 +57,7 @@ public:
             .field("music", &AudioSource::music)
             .field("playing", &AudioSource::m_playing)
             .field("playCount", &AudioSource::m_playCount)
+            .field("lastShot", &AudioSource::m_lastShot)
             .operation("Play", &AudioSource::Play)
             .operation("PlayOneShot", &AudioSource::PlayOneShot)
             .operation("Stop", &AudioSource::Stop);
@@ -66,7 +67,8 @@ private:
     bool m_playing = false;
     int m_playCount = 0;
     int m_starts = 0;
-    double m_endsAt = 0;  // real time
+    std::string m_lastShot;  // the clip of the latest shot
+    double m_endsAt = 0;     // real time
 };
 
 }  // namespace bl
