@@ -4,7 +4,7 @@
 //   sound_check menu CAPTURE MARKS    the menu is not silent
 //   sound_check drive CAPTURE MARKS   the idling engine is heard over the music, grows louder
 //                                     with the throttle, and the crash into a building stands
-//                                     out as a peak
+//                                     out as a peak, without the mix clipping
 // The drive's spans follow the keys of its CTest: the opening is skipped at 2 s, the starter
 // turns at 4 s and the engine runs from 7 s, full throttle from 8 s, and the bus swerves into
 // a building between 11 and 14 s.
@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         ok &= check(idle.rms > music.rms + 3, "the idling engine is not heard over the music");
         ok &= check(throttle.rms > idle.rms + 2, "the engine grows no louder with the throttle");
         ok &= check(crash.rms > throttle.rms + 4, "the crash does not stand out");
+        // The limiter keeps the loudest moment under full scale, which a clipped mix reaches.
+        const Level whole = measure(c, 0, c.samples.size() / 2);
+        report("whole drive", whole);
+        ok &= check(whole.peak < -0.1, "the mix clips");
     } else {
         std::fprintf(stderr, "sound_check: no check called '%s'\n", mode.c_str());
         return 2;
