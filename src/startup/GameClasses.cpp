@@ -1,8 +1,12 @@
 #include "startup/GameClasses.h"
 
 #include "hud/CoinSound.h"
+#include "hud/GuideArrow.h"
+#include "hud/InstructionText.h"
+#include "hud/ReverseLabel.h"
 #include "hud/SpeedMeter.h"
 #include "hud/TimeManager.h"
+#include "hud/TimeTakenLabel.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
 #include "menu/Achievement.h"
@@ -47,6 +51,10 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<OpenWorldManager>("OpenWorldManager");
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
+    registry.add<GuideArrow>("GuideArrow");
+    registry.add<TimeTakenLabel>("TimeTakenLabel");
+    registry.add<ReverseLabel>("ReverseLabel");
+    registry.add<InstructionText>("InstructionText");
     registry.add<Player_Script>("Player_Script");
     registry.add<PlayerCollision>("PlayerCollision");
     registry.add<PickUpPassenger>("PickUpPassenger");
@@ -66,9 +74,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");
     registry.add<LevelSelection>("LevelSelection");
 
-    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
-    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);
-    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer);
+    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
+                       &CommonInfo::setCurrentMode);
+    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel,
+                       &CommonInfo::setCurrentLevel);
+    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer,
+                       &CommonInfo::setCurrentPlayer);
     registry.addStatic("CommonInfo.coins", &CommonInfo::coins);
     registry.addStatic("LevelSelection.Level", &LevelSelection::Level);
 }
