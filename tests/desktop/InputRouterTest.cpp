@@ -90,7 +90,7 @@ TEST_F(InputRouterTest, ThePlayersBusIsTheActiveOneTaggedPlayer) {
 TEST_F(InputRouterTest, CSwitchesTheFollowCamerasView) {
     auto* camera = bl::Registry::attach<bl::FollowCamera>(*level.s->create("Follow Camera"));
     ASSERT_EQ(router.followCamera(), camera);
-    for (int view : {1, 2, 0}) {
+    for (int view : {1, 2, 3, 0}) {
         key(SDLK_c);
         EXPECT_EQ(camera->view, view);
     }

@@ -106,9 +106,10 @@ void FollowCamera::onLateFrame() {
     const glm::vec3 mixed = glm::mix(m_heading, heading, ease);
     m_heading = glm::length(mixed) > 1e-4f ? glm::normalize(mixed) : heading;
 
-    const float up = view == 1 ? highHeight : height;
-    const float back = view == 1 ? highDistance : distance;
-    const float tilt = cab ? kCabPitch : view == 1 ? highPitch : pitch;
+    const bool top = view == 3;
+    const float up = view == 1 ? highHeight : top ? topHeight : height;
+    const float back = view == 1 ? highDistance : top ? 0.0f : distance;
+    const float tilt = cab ? kCabPitch : view == 1 ? highPitch : top ? 90.0f : pitch;
     glm::vec3 at;
     if (cab) {
         at = glm::vec3(t->worldMatrix() * glm::vec4(cabSeat(*t), 1.0f));

@@ -14,14 +14,15 @@ namespace bl {
 // Without a target it follows the first active object carrying `targetTag`, so a level can
 // choose its bus at run time and the camera finds it.
 //
-// Three views, `view` 0 to 2: the chase view above, a high view (`highHeight`, `highDistance`,
-// `highPitch`) and a cab view from the driver's seat at the front of the target's box collider.
+// Four views, `view` 0 to 3: the chase view above, a high view (`highHeight`, `highDistance`,
+// `highPitch`), a cab view from the driver's seat at the front of the target's box collider, and
+// a top-down view `topHeight` straight above the target, its heading up the screen, for parking.
 // The chase and high views keep out of walls: a ray from above the target to the camera's
 // place stops at the first solid collider, and the camera stands `clearance` short of it. A hit
 // of the target's vehicle (its VehicleController's last contact) shakes the camera briefly.
 class FollowCamera : public Component {
 public:
-    static constexpr int kViews = 3;
+    static constexpr int kViews = 4;
 
     ObjectHandle target;
     std::string targetTag = "Player";
@@ -29,10 +30,11 @@ public:
     float distance = 12;
     float pitch = 12;  // degrees down
     float smoothing = 4;
-    int view = 0;  // 0 chase, 1 high, 2 cab
+    int view = 0;  // 0 chase, 1 high, 2 cab, 3 top-down
     float highHeight = 26;
     float highDistance = 18;
     float highPitch = 52;
+    float topHeight = 36;
     float clearance = 0.6f;     // metres kept from a wall
     float shakeMetres = 0.35f;  // at a hard hit
     float shakeSeconds = 0.45f;
@@ -41,7 +43,7 @@ public:
     void onLateFrame() override;
     // Jumps to its place behind the target at once (after a teleport or a scene start).
     void Snap();
-    // On to the next view, round to the chase view after the cab.
+    // On to the next view, round to the chase view after the top-down one.
     void NextView();
 
     static void describe(Table<FollowCamera>& t) {
@@ -55,6 +57,7 @@ public:
             .field("highHeight", &FollowCamera::highHeight)
             .field("highDistance", &FollowCamera::highDistance)
             .field("highPitch", &FollowCamera::highPitch)
+            .field("topHeight", &FollowCamera::topHeight)
             .field("clearance", &FollowCamera::clearance)
             .field("shakeMetres", &FollowCamera::shakeMetres)
             .field("shakeSeconds", &FollowCamera::shakeSeconds)

@@ -89,7 +89,7 @@ TEST(FollowCameraTest, StaysOutOfAWallBehindTheBus) {
     EXPECT_NEAR(eye->position().z, -12, 0.1f);
 }
 
-TEST(FollowCameraTest, NextViewGoesChaseHighCabAndRound) {
+TEST(FollowCameraTest, NextViewGoesChaseHighCabTopAndRound) {
     Engine engine;
     Object* bus = engine.activeScene().create("Bus");
     auto* box = bus->add<BoxCollider>();
@@ -115,6 +115,16 @@ TEST(FollowCameraTest, NextViewGoesChaseHighCabAndRound) {
     EXPECT_LT(eye->position().z, 7);
     EXPECT_GT(eye->position().y, 2);
     EXPECT_GT(eye->forward().z, 0.99f);
+
+    follow->NextView();
+    engine.runFrame(kFrame);
+    EXPECT_EQ(follow->view, 3);
+    // Straight above the bus, looking down, with the bus's heading up the picture.
+    EXPECT_NEAR(eye->position().x, 0, 1e-3f);
+    EXPECT_NEAR(eye->position().z, 0, 1e-3f);
+    EXPECT_NEAR(eye->position().y, follow->topHeight, 1e-3f);
+    EXPECT_LT(eye->forward().y, -0.999f);
+    EXPECT_GT(eye->up().z, 0.999f);
 
     follow->NextView();
     engine.runFrame(kFrame);
