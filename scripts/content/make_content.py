@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the generated part of content/: the town template, the city scene and the main menu.
+"""Writes the generated part of content/: the town template, the city scene, the main menu and
+the sounds.
 Edit the modules beside this script, run it, and commit its output; the hand-written files in
 content/ (build.json, settings.json, scenes/startup.json, demo.scn) are left alone.
 
@@ -25,6 +26,8 @@ The modules, one for each thing built:
     looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
                 in the city and on the parking ground too), street furniture, the garage's
                 showroom, each city level's time of day and weather
+    scene_sounds.py  the sound sources the scenes carry
+    sounds.py   the sound files in content/sounds/ and the list of them
 
 Adding a module takes one import and one write line in `generate`, as parking's:
 
@@ -50,6 +53,7 @@ import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
 import parking  # noqa: E402
+import sounds  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -71,6 +75,8 @@ def generate(write):
     write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
+    for relative, data in sounds.files().items():
+        write(relative, data)
 
 
 def encode(data):

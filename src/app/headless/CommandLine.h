@@ -47,13 +47,17 @@ struct Options {
     };
     std::vector<KeyPress> keys;
     std::optional<double> untilComplete;
+    // Ends the windowed run after some game seconds (--quit-after S); with --sound-marks FILE
+    // each frame writes its game time and the sound frames mixed so far.
+    std::optional<double> quitAfter;
+    std::optional<std::filesystem::path> soundMarks;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...] [--until-complete S]
+//           [--keys S:KEY,...] [--until-complete S] [--quit-after S] [--sound-marks FILE]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:
