@@ -61,7 +61,7 @@ bl::ObjectHandle closeButton(const bl::ObjectHandle& panel) {
         todo.pop_back();
         if (auto* b = o->get<bl::Button>(); b && b->onClick.size() == 1) {
             const bl::ClickBinding& c = b->onClick.front();
-            if (c.operation == bl::ClickBinding::setActive && c.argument == false &&
+            if (c.operation == bl::ClickBinding::kSetActive && c.argument == false &&
                 c.targetObject == panel)
                 return o->handle();
         }

@@ -125,7 +125,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                     "the menu tour, --autoplay menu";
                 return out;
             }
-            std::string mode = args[++i];
+            const std::string& mode = args[++i];
             if (mode == "menu") {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;

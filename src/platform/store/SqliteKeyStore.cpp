@@ -66,14 +66,14 @@ Reply ask(sqlite3* db, const char* sql) {
 
 // Checks the file is sound and is either empty (fresh) or holds exactly our table.
 Reply inspect(sqlite3* db, bool& fresh) {
-    const Reply check = ask(db, "PRAGMA quick_check(1)");
+    Reply check = ask(db, "PRAGMA quick_check(1)");
     if (check.code != SQLITE_OK) {
         return check;
     }
     if (check.text != "ok") {
         return {SQLITE_CORRUPT, "the integrity check found: " + check.text};
     }
-    const Reply objects = ask(db, "SELECT count(*) FROM sqlite_schema");
+    Reply objects = ask(db, "SELECT count(*) FROM sqlite_schema");
     if (objects.code != SQLITE_OK) {
         return objects;
     }
@@ -81,8 +81,7 @@ Reply inspect(sqlite3* db, bool& fresh) {
     if (fresh) {
         return {};
     }
-    const Reply table =
-        ask(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'keys'");
+    Reply table = ask(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'keys'");
     if (table.code != SQLITE_OK) {
         return table;
     }
@@ -126,7 +125,7 @@ Reply load(sqlite3* db, MemoryKeyStore& values) {
 }
 
 Reply prepareForWrites(sqlite3* db, bool fresh) {
-    const Reply mode = ask(db, "PRAGMA journal_mode=WAL");
+    Reply mode = ask(db, "PRAGMA journal_mode=WAL");
     if (mode.code != SQLITE_OK) {
         return mode;
     }
