@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClasses.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorPose.h"
 #include "platform/anim/CutScene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
@@ -10,6 +11,7 @@ namespace bl {
 void registerAudioClasses(Registry& registry) {
     registry.add<AudioSource>("AudioSource");
     registry.add<Animator>("Animator");
+    registry.add<AnimatorPose>("AnimatorPose");
     registry.add<CutScene>("CutScene");
 }
 
