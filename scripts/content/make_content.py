@@ -17,6 +17,8 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    props.py    gates, self-animating props, walkers and boarding passengers for any scene
+    scripted.py the scripted city scene and its two levels
 
 Adding a module takes one import and one write line in `generate`, for example
 
@@ -38,6 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import city  # noqa: E402
 import menu  # noqa: E402
+import scripted  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -48,6 +51,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": town.environment()})
     write("scenes/city.json", city.scene())
     write("scenes/menu.json", menu.scene())
+    write("scenes/scripted.json", scripted.scene())
 
 
 def encode(data):

@@ -9,6 +9,8 @@
 
 namespace busline {
 
+class City_Mode_Gameplay;
+
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
 // a city level from the main menu to its end with the autopilot at the wheel, or a tour of the
 // garage.
@@ -24,6 +26,9 @@ public:
     // From the main menu through the garage, the mode choice and the level button to the end
     // of the city level.
     int playCity(int level);
+    // From the main menu through the mode choice and the scripted level screen to the end of
+    // the scripted level, and on through its next button.
+    int playScripted(int level);
     // Through the garage: browse both ways round, fail a purchase, buy a bus with exactly
     // enough coins (earned for the tour when the save has too few) and select it.
     int tourMenu();
@@ -40,6 +45,9 @@ private:
     bool press(const bl::ObjectHandle& button, const char* what);
     // Main menu to the garage, with the bus on display reported.
     bool openGarage();
+    // On to the mode choice, with the bus on display selected.
+    bool openModeChoice();
+    City_Mode_Gameplay* scriptedCity();
     void sayGarage(const char* step);
     void say(const std::string& line);
     int fail(const std::string& reason);

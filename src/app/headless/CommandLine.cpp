@@ -130,12 +130,14 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
-            if (mode != "city") {
-                out.error = "--autoplay knows the modes city and menu, not '" + mode + "'";
+            if (mode != "city" && mode != "scripted") {
+                out.error =
+                    "--autoplay knows the modes city, scripted and menu, not '" + mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
-                out.error = "--autoplay city takes a level index from 0, as in --autoplay city 0";
+                out.error = "--autoplay " + mode +
+                            " takes a level index from 0, as in --autoplay " + mode + " 0";
                 return out;
             }
             const std::string& level = args[++i];

@@ -8,6 +8,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TriggerEvents.h"
 
 namespace bl {
 
@@ -19,6 +20,7 @@ void registerUiClasses(Registry& registry) {
     registry.add<InputField>("InputField");
     registry.add<Canvas>("Canvas");
     registry.add<CanvasGroup>("CanvasGroup");
+    registry.add<TriggerEvents>("TriggerEvents");
 }
 
 }  // namespace bl

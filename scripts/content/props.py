@@ -1,0 +1,176 @@
+"""Living surroundings any scene can place: barrier and swing gates that open for the bus,
+props that come alive as it passes, people on waypoint loops, passengers who walk to the bus
+door, and scrolling screens and water.
+
+Each builder takes the scene path its object will have (`path`), because the components refer
+to their own parts by path. For example, a barrier across a car-park entrance:
+
+    from props import barrier_gate
+    barrier_gate("Entrance Gate", "/Car Park/Entrance Gate", (x, z), heading, width=10)
+
+placed as a child of "/Car Park"; the trigger spans the road and the arm rises while the bus
+is inside it."""
+
+from objects import box_collider, comp, mesh, obj, vec
+
+STRIPE_RED = "#D83A3A"
+POST = "#50565E"
+
+
+def pose(animator, seconds=1.0, **fields):
+    return comp("AnimatorPose", animator=animator, seconds=seconds, **fields)
+
+
+def barrier_gate(name, path, at, heading, width=9.0):
+    """A barrier arm across the road that rises while the bus is in its trigger (GateUpDown).
+    `at` is the middle of the road, `heading` the way traffic drives through it."""
+    arm_length = width
+    return obj(name, position=vec(at[0], 0, at[1]), rotation=[0, heading, 0], components=[
+        box_collider((width + 2, 4, 8), center=(0, 2, 0), trigger=True),
+        comp("Animator"),
+        comp("GateUpDown", animator=f"{path}#Animator"),
+    ], children=[
+        obj("Post", position=vec(-width / 2 - 0.4, 0.6, 0), scale=[0.5, 1.2, 0.5],
+            components=[mesh("box", POST)]),
+        # The arm turns about the post's top; its rest pose is across the road.
+        obj("Pivot", position=vec(-width / 2 - 0.4, 1.1, 0), components=[
+            pose(f"{path}#Animator", seconds=1.2, parameter="up", onRotation=[0, 0, 80])],
+            children=[
+                obj("Arm", position=vec(arm_length / 2, 0, 0), scale=[arm_length, 0.18, 0.18],
+                    components=[mesh("box", "#F2F2F2")]),
+                obj("Stripe", position=vec(arm_length / 2, 0, 0),
+                    scale=[arm_length * 0.34, 0.2, 0.2], components=[mesh("box", STRIPE_RED)]),
+            ]),
+    ])
+
+
+def swing_gate(name, path, at, heading, width=10.0):
+    """Two gate wings that swing open as the bus drives in and close behind it
+    (GateTrigger's "Open" and "Close")."""
+    half = width / 2
+    wings = []
+    for side, sign in (("Left", -1), ("Right", 1)):
+        wings.append(obj(f"{side} Hinge", position=vec(sign * half, 0, 0), components=[
+            pose(f"{path}#Animator", seconds=1.5, onTrigger="Open", offTrigger="Close",
+                 onRotation=[0, sign * 95, 0])], children=[
+            obj("Wing", position=vec(-sign * half / 2, 1.1, 0), scale=[half, 2.2, 0.12],
+                components=[mesh("box", "#3E5A44")])]))
+    posts = [obj(f"{side} Post", position=vec(sign * (half + 0.3), 1.4, 0),
+                 scale=[0.4, 2.8, 0.4], components=[mesh("box", POST)])
+             for side, sign in (("Left", -1), ("Right", 1))]
+    return obj(name, position=vec(at[0], 0, at[1]), rotation=[0, heading, 0], components=[
+        box_collider((width + 2, 4, 14), center=(0, 2, 0), trigger=True),
+        comp("Animator"),
+        comp("GateTrigger", gateAnimator=f"{path}#Animator"),
+    ], children=posts + wings)
+
+
+def figure(name, at, color, active=True, components=None, y=0.9):
+    return obj(name, active=active, position=vec(at[0], y, at[1]), scale=[0.5, 0.9, 0.5],
+               components=[mesh("capsule", color)] + (components or []))
+
+
+def waypoints(path_name, points):
+    """A folder of waypoint objects; returns it and the paths of its points."""
+    return obj(path_name.rsplit("/", 1)[-1], children=[
+        obj(f"Point {k + 1}", position=vec(p[0], 0.9, p[1])) for k, p in enumerate(points)
+    ]), [f"{path_name}/Point {k + 1}" for k in range(len(points))]
+
+
+def walkers(name, path, loops, speed=1.4, colors=("#D94F4F", "#4F7FD9", "#E0A040", "#6CB86C")):
+    """People walking round loops of pavement points for ever (FollowWay with `loop`); each
+    loop is a list of (x, z), and each walker starts at the first point of its own loop."""
+    children = []
+    for k, loop in enumerate(loops):
+        folder, points = waypoints(f"{path}/Way {k + 1}", loop)
+        children.append(folder)
+        children.append(figure(f"Walker {k + 1}", loop[0], colors[k % len(colors)], components=[
+            comp("FollowWay", waypoints=points, speed=speed, rotationSpeed=4, loop=True)]))
+    return obj(name, children=children)
+
+
+def boarding(name, path, walk, seats_path, seat_count, speed=1.3, active=True):
+    """Passengers who walk from the stop to the bus door and disappear inside; each one that
+    arrives switches on a seated passenger (pathFollower). `walk` is a list of (x, z) from the
+    stop to the door; the walkers queue one behind the other along it."""
+    folder, points = waypoints(f"{path}/Walk", walk)
+    children = [folder]
+    seats = [f"{seats_path}/Seat {k + 1}" for k in range(seat_count)]
+    colors = ["#A070C0", "#E0A040", "#4F7FD9", "#6CB86C", "#D94F4F"]
+    for k in range(seat_count):
+        back = 1.2 * k
+        sx, sz = walk[0]
+        nx, nz = walk[1] if len(walk) > 1 else walk[0]
+        dx, dz = sx - nx, sz - nz
+        d = max((dx * dx + dz * dz) ** 0.5, 1e-6)
+        start = (sx + dx / d * back, sz + dz / d * back)
+        children.append(figure(f"Passenger {k + 1}", start, colors[k % len(colors)],
+                               components=[comp("pathFollower", Speed=speed, Speed1=3,
+                                                Distance=0.15, Way=points,
+                                                sittingPassengers=[seats[k]])]))
+    return obj(name, active=active, children=children)
+
+
+def seats(name, count, length):
+    """Seated passengers inside a bus, hidden until someone boards."""
+    return obj(name, children=[
+        obj(f"Seat {k + 1}", active=False,
+            position=vec(0.6 if k % 2 else -0.6, 1.6, length / 2 - 3 - 1.4 * (k // 2)),
+            scale=[0.45, 0.55, 0.45], components=[mesh("capsule", "#C9A27E")])
+        for k in range(count)])
+
+
+def fountain(name, path, at, trigger_size=(24, 4, 24)):
+    """A fountain whose jets spring up while the bus is near (TriggerSelfAnimators enabling
+    its animator), over a pool of scrolling water."""
+    return obj(name, position=vec(at[0], 0, at[1]), components=[
+        box_collider(trigger_size, center=(0, 2, 0), trigger=True),
+        comp("TriggerSelfAnimators", animators=[f"{path}/Jets#Animator"]),
+    ], children=[
+        obj("Basin", position=vec(0, 0.35, 0), scale=[6, 0.7, 6],
+            components=[mesh("cylinder", "#B9B2A5")]),
+        obj("Water", position=vec(0, 0.72, 0), scale=[5.4, 0.05, 5.4], components=[
+            comp("MeshRenderer", mesh="cylinder", color="#3C8DC4", texture="waves"),
+            comp("Animationtexture", Animationspeed=[0.15, 0.1])]),
+        obj("Jets", position=vec(0, 0.7, 0), components=[
+            comp("Animator", enabled=False),
+            pose(f"{path}/Jets#Animator", seconds=0.8, whileEnabled=True,
+                 onOffset=[0, 1.6, 0], spin=[0, 90, 0])], children=[
+            obj(f"Jet {k}", position=vec(x, 0.8, z), scale=[0.25, 1.6, 0.25],
+                components=[mesh("cylinder", "#CFE8F7AA")])
+            for k, (x, z) in enumerate([(0, 0), (1.2, 0), (-1.2, 0), (0, 1.2), (0, -1.2)])]),
+    ])
+
+
+def flag(name, path, at, color, trigger_size=(20, 4, 20)):
+    """A flag on a pole that turns into the wind while the bus drives by (TriggerSelfAnimators
+    setting the animator's "IsActive")."""
+    return obj(name, position=vec(at[0], 0, at[1]), components=[
+        box_collider(trigger_size, center=(0, 2, 0), trigger=True),
+        comp("TriggerSelfAnimators", useEnableDisable=False,
+             animators=[f"{path}/Pole#Animator"]),
+    ], children=[
+        obj("Pole", position=vec(0, 4, 0), components=[
+            comp("Animator"),
+            pose(f"{path}/Pole#Animator", seconds=1.0, parameter="IsActive",
+                 onRotation=[0, 120, 0])], children=[
+            obj("Mast", scale=[0.15, 8, 0.15], components=[mesh("cylinder", "#D8D8D8")]),
+            obj("Cloth", position=vec(0.9, 3.1, 0), scale=[1.8, 1.1, 0.05],
+                components=[mesh("box", color, )]),
+        ]),
+    ])
+
+
+def screen(name, at, heading, size=(8, 4.5), speed=(-0.5, 0), texture="stripes",
+           color="#2A7FD4"):
+    """A roadside screen or sign whose picture scrolls (Animationtexture)."""
+    w, h = size
+    return obj(name, position=vec(at[0], 0, at[1]), rotation=[0, heading, 0], children=[
+        obj("Legs", position=vec(0, 1.5, 0.2), scale=[0.3, 3, 0.3],
+            components=[mesh("box", POST)]),
+        obj("Frame", position=vec(0, 3 + h / 2, 0.1), scale=[w + 0.4, h + 0.4, 0.2],
+            components=[mesh("box", "#22262B")]),
+        obj("Picture", position=vec(0, 3 + h / 2, -0.02), scale=[w, h, 0.05], components=[
+            comp("MeshRenderer", mesh="box", color=color, texture=texture),
+            comp("Animationtexture", Animationspeed=list(speed))]),
+    ])
