@@ -4,6 +4,7 @@ the HUD and the garage buses from their own modules."""
 
 import garage
 import hud
+import props
 import town
 from objects import box_collider, comp, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
@@ -72,6 +73,10 @@ def level(index, spec):
     start = along(start_a, start_b, 0.15)
     children.append(obj("Start", position=vec(start[0], 0.2, start[1]),
                         rotation=[0, yaw(start_a, start_b), 0]))
+    # Every shift starts at a depot: the bus leaves through its barrier.
+    gate_at = along(start_a, start_b, 0.3)
+    children.append(props.barrier_gate("Depot Gate", ref(*L, "Depot Gate"), gate_at,
+                                       yaw(start_a, start_b), width=8))
 
     free = [s for s in range(1, n_segs - 1) if s not in stops and s != pickup]
     cp_segments = free[::2]
@@ -179,7 +184,7 @@ def level(index, spec):
             cut_scene("Boarding", "The passengers climb aboard.",
                       [(0, (p[0] + rx * 14, 4, p[1] + rz * 14), (p[0], 1.5, p[1])),
                        (18, (p[0] + rx * 10 - 8, 6, p[1] + rz * 10), (spot[0], 1.5, spot[1]))],
-                      children=figures(spot, (rx, rz), 5, walking=True)),
+                      children=boarding(f"{ref(*base)}/Boarding", spot, h, (rx, rz))),
         ]))
 
     route = obj("Route", components=[comp("WaypointPath")], children=waypoints)
@@ -256,6 +261,22 @@ def figures(p, right, count, walking=False):
     return out
 
 
+def boarding(path, spot, heading, right):
+    """Passengers who walk from the shelter to the door of the bus standing at the spot and
+    take their seats in it (seats shown in place of the bus's own, which the garage models
+    leave empty)."""
+    rx, rz = right
+    fx, fz = unit(*town.right_of(-rx, -rz))
+    length = 12.0
+    ahead = length / 2 - 1.2
+    door = (spot[0] + fx * ahead + rx * 1.6, spot[1] + fz * ahead + rz * 1.6)
+    kerb = (door[0] + rx * (town.ROAD_WIDTH / 2 - 1), door[1] + rz * (town.ROAD_WIDTH / 2 - 1))
+    seats = obj("Seats", position=vec(spot[0], 0, spot[1]), rotation=[0, heading, 0],
+                children=props.seats("In Bus", 5, length)["children"])
+    return [seats, props.boarding("Walkers", f"{path}/Walkers", [kerb, door],
+                                  f"{path}/Seats", 5)]
+
+
 def street_people(name, walkers, p, heading, right):
     rx, rz = right
     group = obj("Walkers", active=False, children=figures(p, (-rx, -rz), 4, walking=True))
@@ -328,10 +349,10 @@ def scene():
     park_paths = [f"/Park Spots/{p['name']}" for p in parks]
     buses = [garage.bus(spec, park_paths) for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
-    props = []
+    opening_props = []
     for i in range(len(LEVELS)):
         start = lane_points(crossings(LEVELS[i]["route"]))[0]
-        props.append(obj(f"Opening Props {i + 1}", children=figures(start, (1, 0), 3)))
+        opening_props.append(obj(f"Opening Props {i + 1}", children=figures(start, (1, 0), 3)))
     manager = obj("GameManager", components=[comp("GameManager",
         bgMusic="/Music",
         vehicleCam="/Main Camera",
@@ -342,7 +363,7 @@ def scene():
         cityModeLevelInfo=records,
         showObjects=[f"/Level Extras/{n}" for n in
                      ("Guide Arrow", "Choir", "Opening Parade", "Rush Hour Jam", "Rehearsal")],
-        skipObject=[f"/Skip Props/{p['name']}" for p in props])])
+        skipObject=[f"/Skip Props/{p['name']}" for p in opening_props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
         comp("FollowCamera", height=5.5, distance=15, pitch=12)])
@@ -354,5 +375,6 @@ def scene():
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),
         obj("Cut-scenes", children=cuts),
-        obj("Skip Props", children=props),
+        obj("Skip Props", children=opening_props),
+        props.town_life("Town Life"),
     ]}

@@ -11,6 +11,7 @@ to their own parts by path. For example, a barrier across a car-park entrance:
 placed as a child of "/Car Park"; the trigger spans the road and the arm rises while the bus
 is inside it."""
 
+import town
 from objects import box_collider, comp, mesh, obj, vec
 
 STRIPE_RED = "#D83A3A"
@@ -173,4 +174,35 @@ def screen(name, at, heading, size=(8, 4.5), speed=(-0.5, 0), texture="stripes",
         obj("Picture", position=vec(0, 3 + h / 2, -0.02), scale=[w, h, 0.05], components=[
             comp("MeshRenderer", mesh="box", color=color, texture=texture),
             comp("Animationtexture", Animationspeed=list(speed))]),
+    ])
+
+
+def town_life(name):
+    """The town's own life, the same in every scene driven in it: a fountain and flags by the
+    square, a screen and a sign that scroll, people walking round a block and crossing a street
+    at the lights. A root object of the scene, called `name`."""
+    path = f"/{name}"
+    sq = town.node(3, 3)
+    corner = town.node(2, 2)
+    edge = town.ROAD_WIDTH / 2 + 2
+    block = town.BLOCK
+    loops = [
+        [(corner[0] + edge, corner[1] + edge), (corner[0] + block - edge, corner[1] + edge),
+         (corner[0] + block - edge, corner[1] + block - edge),
+         (corner[0] + edge, corner[1] + block - edge)],
+        [(sq[0] - edge, sq[1] - edge), (sq[0] - edge, sq[1] - block + edge),
+         (sq[0] - block + edge, sq[1] - block + edge)],
+        # Over the street at the lights and back.
+        [(sq[0] + 12, sq[1] - edge), (sq[0] + 12, sq[1] + edge)],
+        [(corner[0] - edge, corner[1] + 14), (corner[0] + edge, corner[1] + 14)],
+    ]
+    harbour = town.node(4, 2)
+    return obj(name, children=[
+        fountain("Fountain", f"{path}/Fountain", (sq[0] - 18, sq[1] - 18)),
+        flag("Flag 1", f"{path}/Flag 1", (sq[0] + edge + 1, sq[1] + 18), "#D83A3A"),
+        flag("Flag 2", f"{path}/Flag 2", (sq[0] + edge + 1, sq[1] + 24), "#2E5E9E"),
+        screen("Screen", (sq[0] - edge - 3, sq[1] + 20), 90),
+        screen("Harbour Sign", (harbour[0] + edge + 3, harbour[1] + 14), -90, size=(6, 2),
+               speed=(0.3, 0), texture="checker", color="#E8A23A"),
+        walkers("Walkers", f"{path}/Walkers", loops),
     ])

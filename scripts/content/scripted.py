@@ -164,37 +164,12 @@ def depot(info):
     gate_at = (stand[0] + fx * 12, stand[1] + fz * 12)
     path = "/Depot/Exit Gate"
     rx, rz = town.right_of(fx, fz)
-    shed_at = (stand[0] - fx * 4 + rx * 9, stand[1] - fz * 4 + rz * 9)
+    # Across from the kerb, where the passengers come from.
+    shed_at = (stand[0] - fx * 4 - rx * 10, stand[1] - fz * 4 - rz * 10)
     return obj("Depot", children=[
         props.barrier_gate("Exit Gate", path, gate_at, heading, width=8),
         obj("Shed", position=vec(shed_at[0], 3, shed_at[1]), rotation=[0, heading, 0],
             scale=[8, 6, 20], components=[mesh("box", "#8C7B6B"), box_collider((1, 1, 1))]),
-    ])
-
-
-def surroundings():
-    """Props along the two routes: a fountain and flags at the square, screens, walkers."""
-    sq = town.node(3, 3)
-    corner = town.node(2, 2)
-    edge = town.ROAD_WIDTH / 2 + 2
-    block = town.BLOCK
-    loops = [
-        [(corner[0] + edge, corner[1] + edge), (corner[0] + block - edge, corner[1] + edge),
-         (corner[0] + block - edge, corner[1] + block - edge),
-         (corner[0] + edge, corner[1] + block - edge)],
-        [(sq[0] - edge, sq[1] - edge), (sq[0] - edge, sq[1] - block + edge),
-         (sq[0] - block + edge, sq[1] - block + edge)],
-        # Crossing the street at the lights and back.
-        [(sq[0] + 12, sq[1] - edge), (sq[0] + 12, sq[1] + edge)],
-    ]
-    return obj("Surroundings", children=[
-        props.fountain("Fountain", "/Surroundings/Fountain", (sq[0] - 18, sq[1] - 18)),
-        props.flag("Flag 1", "/Surroundings/Flag 1", (sq[0] + edge + 1, sq[1] + 18), "#D83A3A"),
-        props.flag("Flag 2", "/Surroundings/Flag 2", (sq[0] + edge + 1, sq[1] + 24), "#2E5E9E"),
-        props.screen("Screen", (sq[0] - edge - 3, sq[1] + 20), 90),
-        props.screen("Harbour Sign", (town.node(4, 2)[0] + edge + 3, town.node(4, 2)[1] + 14),
-                     -90, size=(6, 2), speed=(0.3, 0), texture="checker", color="#E8A23A"),
-        props.walkers("Walkers", "/Surroundings/Walkers", loops),
     ])
 
 
@@ -219,11 +194,14 @@ def scene():
         fx, fz = _dir(h)
         rx, rz = town.right_of(fx, fz)
         look = (p[0], 1.5, p[1])
+        door = (p[0] + fx * 4 + rx * 2, 1.5, p[1] + fz * 4 + rz * 2)
         cuts.append(cut_scene(f"Opening {i + 1}", spec["caption"], [
             (0, (p[0] + fx * 40 + rx * 25, 22, p[1] + fz * 40 + rz * 25), look),
-            (spec["opening"] * 0.5, (p[0] + rx * 18 + fx * 10, 6, p[1] + rz * 18 + fz * 10),
-             look),
-            (spec["opening"], (p[0] + rx * 12 - fx * 4, 4, p[1] + rz * 12 - fz * 4), look),
+            # Down on the pavement ahead of the bus, looking back at its door.
+            (spec["opening"] * 0.5, (p[0] + rx * 6 + fx * 20, 4, p[1] + rz * 6 + fz * 20),
+             door),
+            (spec["opening"], (p[0] + rx * 6.5 + fx * 13, 2.6, p[1] + rz * 6.5 + fz * 13),
+             door),
         ], children=[opening_people(i, info)]))
         (q, _) = info["finish"]
         cuts.append(cut_scene(f"Ending {i + 1}", "Journey's end. Well driven!", [
@@ -278,7 +256,7 @@ def scene():
         gameplay, camera, music, hud, bus(), starts,
         obj("Nature", active=False, components=[comp("TemplateInstance",
                                                       resource="mirva envir")]),
-        depot(l0), surroundings(),
+        depot(l0), props.town_life("Surroundings"),
         l0["content"], l1["content"],
         obj("Cut-scenes", children=cuts),
     ]}

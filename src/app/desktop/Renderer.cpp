@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Sky.h"
 
 namespace busline {
 
@@ -34,6 +35,14 @@ constexpr float kShadowReach = 120;
 const glm::vec3 kHorizon(0.78f, 0.86f, 0.93f);
 const glm::vec3 kZenith(0.30f, 0.52f, 0.85f);
 
+// The shader's number for a pattern: 0 none, 1 stripes, 2 waves, 3 checker.
+float patternIndex(const std::string& name) {
+    if (name == "stripes") return 1;
+    if (name == "waves") return 2;
+    if (name == "checker") return 3;
+    return 0;
+}
+
 int kindIndex(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
         if (name == kKindNames[i]) return i;
@@ -48,6 +57,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec3 aPattern;
 uniform mat4 uViewProjection;
 uniform mat4 uFlatten;
 uniform int uShadowPass;
@@ -55,8 +65,15 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vSurface;
+flat out float vPattern;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    // Patterns repeat once across a face of the unit shape: top and bottom faces use x and z,
+    // the sides run round the shape and up it. The offset shifts them.
+    vSurface = (abs(aNormal.y) > 0.5 ? aPosition.xz : vec2(aPosition.x + aPosition.z, aPosition.y))
+               + 0.5 - aPattern.yz;
+    vPattern = aPattern.x;
     if (uShadowPass == 1) {
         world = uFlatten * world;
         vColor = vec4(0.0, 0.0, 0.0, 0.32);
@@ -77,6 +94,8 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vSurface;
+flat in float vPattern;
 uniform int uShadowPass;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
@@ -86,9 +105,20 @@ void main() {
         fragColor = vColor;
         return;
     }
+    vec3 color = vColor.rgb;
+    vec2 f = fract(vSurface * 4.0);
+    float shade = 0.0;
+    if (vPattern > 2.5) {
+        shade = (f.x < 0.5) != (f.y < 0.5) ? 1.0 : 0.0;
+    } else if (vPattern > 1.5) {
+        shade = 0.5 + 0.5 * sin(6.2831853 * (vSurface.x * 4.0 + 0.25 * sin(6.2831853 * vSurface.y * 3.0)));
+    } else if (vPattern > 0.5) {
+        shade = f.x < 0.5 ? 1.0 : 0.0;
+    }
+    color = mix(color, color * 0.45 + vec3(0.08), shade);
     vec3 d = vWorld - uEye;
     float fog = min(dot(d, d) * 2.5e-6, 0.85);
-    fragColor = vec4(mix(vColor.rgb, uHorizon, fog), vColor.a);
+    fragColor = vec4(mix(color, uHorizon, fog), vColor.a);
 }
 )";
 
@@ -199,6 +229,10 @@ Renderer::Renderer() {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, pattern)));
+        glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 }
@@ -223,8 +257,10 @@ void Renderer::collect(const bl::Object& object, Found& found) {
             int kind = kindIndex(mesh->mesh);
             if (kind < 0) continue;
             Shape& s = m_shapes[static_cast<size_t>(kind)];
-            Instance in{object.worldMatrix(),
-                        {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a}};
+            Instance in{
+                object.worldMatrix(),
+                {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a},
+                {patternIndex(mesh->texture), mesh->textureOffset.x, mesh->textureOffset.y}};
             if (in.color.a <= 0) continue;
             in.top = topOf(in.model, kind);
             bool flat = in.top < kCasterHeight;
@@ -316,7 +352,14 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    // A scene's own sky material, else ours; the fog fades into the same horizon.
+    glm::vec3 horizon = kHorizon, zenith = kZenith;
+    if (const auto* sky = engine.system<bl::Sky>(); sky && sky->material()) {
+        const bl::SkyMaterial& m = *sky->material();
+        horizon = {m.horizon.r, m.horizon.g, m.horizon.b};
+        zenith = {m.zenith.r, m.zenith.g, m.zenith.b};
+    }
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -332,7 +375,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glUniform3fv(at(m_sceneProgram, "uLightDirection"), 1, glm::value_ptr(m_lightDirection));
     glUniform3fv(at(m_sceneProgram, "uLightColor"), 1, glm::value_ptr(m_lightColor));
     glUniform3fv(at(m_sceneProgram, "uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(horizon));
 
     glm::mat4 flatten(1.0f);
     const glm::vec3& l = m_lightDirection;
@@ -344,7 +387,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     drawShapes(kOpaque);
     drawShapes(kGround);
-    drawSky(view, glm::inverse(viewProjection));
+    drawSky(view, glm::inverse(viewProjection), horizon, zenith);
     glUseProgram(m_sceneProgram);
 
     // Each shadowed pixel is darkened once, however many shapes cover it.
@@ -390,15 +433,16 @@ void Renderer::drawShapes(Pass pass) {
     }
 }
 
-void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection) {
+void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
+                       const glm::vec3& horizon, const glm::vec3& zenith) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_skyProgram);
     glUniformMatrix4fv(at(m_skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
     glUniform3fv(at(m_skyProgram, "uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(at(m_skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
-    glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
+    glUniform3fv(at(m_skyProgram, "uHorizon"), 1, glm::value_ptr(horizon));
+    glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(zenith));
     glBindVertexArray(m_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);

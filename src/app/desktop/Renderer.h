@@ -55,6 +55,7 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
+        glm::vec3 pattern{0.0f};  // the pattern's number and its offset
         float top = 0;
     };
     struct Shape {
@@ -72,7 +73,8 @@ private:
     void collect(const bl::Object& object, Found& found);
     static View viewFrom(const Found& found);
     void drawShapes(Pass pass);
-    void drawSky(const View& view, const glm::mat4& inverseViewProjection);
+    void drawSky(const View& view, const glm::mat4& inverseViewProjection, const glm::vec3& horizon,
+                 const glm::vec3& zenith);
     static uint32_t compile(const char* vertex, const char* fragment);
 
     std::array<Shape, kKinds> m_shapes;
