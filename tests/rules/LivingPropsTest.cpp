@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorPose.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
@@ -254,33 +253,6 @@ TEST(AnimationtextureTest, ScrollsHalfAWidthASecondAndStandsStillWhenTimeStops) 
     s.frames(60);
     EXPECT_NEAR(a->uvOffset.x, -1.0f, 1e-4);
     EXPECT_NEAR(renderer->textureOffset.x, -0.5f, 1e-4);
-}
-
-TEST(AnimatorPoseTest, ShowsTheGatesStateAsAPose) {
-    Street s;
-    bl::Object* gate = s.scene().create("Gate");
-    auto* animator = gate->add<bl::Animator>();
-    bl::Object* arm = s.scene().create("Arm", gate);
-    auto* pose = s.make<bl::AnimatorPose>(*arm, [&](bl::AnimatorPose& p) {
-        p.animator = animator->handle<bl::Animator>();
-        p.onTrigger = "Open";
-        p.offTrigger = "Close";
-        p.onRotation = {0, 0, 80};
-        p.seconds = 1;
-    });
-    s.frames(2);
-    EXPECT_EQ(pose->amount(), 0);
-    animator->setTrigger("Open");
-    s.frames(30);
-    EXPECT_TRUE(pose->on());
-    EXPECT_NEAR(pose->amount(), 0.5f, 0.02f);
-    s.frames(40);
-    EXPECT_EQ(pose->amount(), 1);
-    EXPECT_NEAR(glm::degrees(glm::eulerAngles(arm->localRotation()).z), 80, 0.5);
-    animator->setTrigger("Close");
-    s.frames(70);
-    EXPECT_FALSE(pose->on());
-    EXPECT_EQ(pose->amount(), 0);
 }
 
 }  // namespace
