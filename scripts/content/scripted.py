@@ -254,8 +254,8 @@ def scene():
         Back_Music="/Music#AudioSource")])
     return {"objects": [
         gameplay, camera, music, hud, bus(), starts,
-        obj("Nature", active=False, components=[comp("TemplateInstance",
-                                                      resource="mirva envir")]),
+        # The town, switched on by the scripted city as it starts.
+        {"name": "Nature", "template": "mirva envir", "active": False},
         depot(l0), props.town_life("Surroundings"),
         l0["content"], l1["content"],
         obj("Cut-scenes", children=cuts),

@@ -19,7 +19,6 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
-#include "platform/scene/TemplateInstance.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/Animationtexture.h"
@@ -45,7 +44,6 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
 
-    registry.add<bl::TemplateInstance>("TemplateInstance");
     registry.add<GameManager>("GameManager");
     registry.add<ParkingManager>("ParkingManager");
     registry.add<GameManagerOffRoad>("GameManagerOffRoad");
