@@ -94,7 +94,9 @@ def level(index, spec):
         if s in stops:
             p = along(a, b, 0.65)
             waypoint(f"WP stop {s}", p, stop=STOP_SECONDS)
-            stop_objs.append(bus_stop(f"Stop {len(stop_objs) + 1}", p, heading, (rx, rz)))
+            stop_name = f"Stop {len(stop_objs) + 1}"
+            stop_objs.append(bus_stop(stop_name, p, heading, (rx, rz),
+                                      walkers=ref(*L, "Stops", stop_name, "Passengers")))
         if s in cp_segments:
             p = along(a, b, 0.5)
             checkpoints.append((f"Checkpoint {len(checkpoints) + 1}", p, heading))
@@ -130,7 +132,8 @@ def level(index, spec):
                  children=[obj("Flag", position=vec(3.5, 2, 0), scale=[0.2, 4, 0.2],
                                components=[mesh("cylinder", "#FFFFFF")])])
     rx, rz = town.right_of(*unit(b[0] - a[0], b[1] - a[1]))
-    children.append(bus_stop("Terminus", finish_at, heading, (rx, rz)))
+    children.append(bus_stop("Terminus", finish_at, heading, (rx, rz),
+                             walkers=ref(*L, "Terminus", "Passengers"), leaving=True))
     children.append(finish)
 
     # Checkpoints make a chain: each one switches on the next.
@@ -228,10 +231,16 @@ def level(index, spec):
     return level_root, record, opening, ending, park
 
 
-def bus_stop(name, p, heading, right):
+def bus_stop(name, p, heading, right, walkers=None, leaving=False):
+    """A stop: the bay the bus locks into and its shelter; with `walkers` (the path of their
+    group) people board there, or leave the bus with `leaving`."""
     rx, rz = right
     kx, kz = p[0] + rx * (town.ROAD_WIDTH / 2 + 1.5), p[1] + rz * (town.ROAD_WIDTH / 2 + 1.5)
-    return obj(name, children=[
+    people = []
+    if walkers:
+        people.append(props.stop_walkers("Passengers", walkers, p, (-rz, rx), right,
+                                         leaving=leaving))
+    return obj(name, children=people + [
         obj("Lock", tag="Lock", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0],
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],
             children=[obj("Bay", position=vec(0, -1.97, 0), scale=[3.2, 0.02, 12],

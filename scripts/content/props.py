@@ -90,26 +90,50 @@ def walkers(name, path, loops, speed=1.4, colors=("#D94F4F", "#4F7FD9", "#E0A040
     return obj(name, children=children)
 
 
-def boarding(name, path, walk, seats_path, seat_count, speed=1.3, active=True):
+def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leaving=False):
     """Passengers who walk from the stop to the bus door and disappear inside; each one that
-    arrives switches on a seated passenger (pathFollower). `walk` is a list of (x, z) from the
-    stop to the door; the walkers queue one behind the other along it."""
+    arrives switches on a seated passenger (pathFollower) when `seats_path` names the seats.
+    `walk` is a list of (x, z) from the stop to the door; the walkers queue one behind the other
+    along it. With `leaving` they walk the other way, out of the bus: the seats empty as they
+    set off."""
     folder, points = waypoints(f"{path}/Walk", walk)
     children = [folder]
-    seats = [f"{seats_path}/Seat {k + 1}" for k in range(seat_count)]
+    seats = [f"{seats_path}/Seat {k + 1}" for k in range(count)] if seats_path else []
     colors = ["#A070C0", "#E0A040", "#4F7FD9", "#6CB86C", "#D94F4F"]
-    for k in range(seat_count):
+    for k in range(count):
         back = 1.2 * k
         sx, sz = walk[0]
         nx, nz = walk[1] if len(walk) > 1 else walk[0]
         dx, dz = sx - nx, sz - nz
         d = max((dx * dx + dz * dz) ** 0.5, 1e-6)
         start = (sx + dx / d * back, sz + dz / d * back)
+        fields = dict(Speed=speed, Speed1=3, Distance=0.15, Way=points, exitBus=leaving)
+        if seats:
+            fields["sittingPassengers"] = [seats[k]]
         children.append(figure(f"Passenger {k + 1}", start, colors[k % len(colors)],
-                               components=[comp("pathFollower", Speed=speed, Speed1=3,
-                                                Distance=0.15, Way=points,
-                                                sittingPassengers=[seats[k]])]))
+                               components=[comp("pathFollower", **fields)]))
     return obj(name, active=active, children=children)
+
+
+def stop_walkers(name, path, stop, heading_vec, right, bus_length=12.0, count=3, leaving=False):
+    """People at a bus stop who board the bus (or leave it, with `leaving`) as it pulls in: a
+    trigger at the stop switches them on (StreetPeopleTrigger) and each walks between the kerb
+    and the door of a bus standing at `stop`, heading along `heading_vec`."""
+    fx, fz = heading_vec
+    rx, rz = right
+    ahead = bus_length / 2 - 1.2
+    door = (stop[0] + fx * ahead + rx * 1.6, stop[1] + fz * ahead + rz * 1.6)
+    kerb = (stop[0] + fx * ahead + rx * 5.2, stop[1] + fz * ahead + rz * 5.2)
+    walk = [door, kerb, (kerb[0] + rx * 2 - fx * 2, kerb[1] + rz * 2 - fz * 2)] if leaving \
+        else [kerb, door]
+    group = boarding("Walkers", f"{path}/Walkers", walk, None, count, speed=2.2, active=False,
+                     leaving=leaving)
+    return obj(name, children=[
+        obj("Trigger", position=vec(stop[0], 2, stop[1]), components=[
+            box_collider((6, 4, 6), trigger=True),
+            comp("StreetPeopleTrigger", walkPeople=f"{path}/Walkers")]),
+        group,
+    ])
 
 
 def seats(name, count, length):
