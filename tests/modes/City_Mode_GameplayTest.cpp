@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/device/Screen.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/store/KeyStore.h"
@@ -56,6 +57,7 @@ struct ScriptedCity {
             spot->setPosition({10.0f * static_cast<float>(i), 0, 0});
             city->Player_Start_0.push_back(spot);
         }
+        city->Sky_M.zenith = {0.2f, 0.1f, 0.4f, 1};
         pending = std::move(scene);
     }
     void start() {
@@ -86,6 +88,9 @@ TEST(ScriptedCityOpening, LevelZeroOpensTheDoorAt46AndHandsOverNineSecondsLater)
     EXPECT_TRUE(s.bus->activeSelf());
     EXPECT_FLOAT_EQ(s.bus->position().x, 0);
     EXPECT_FALSE(s.cameraOn());
+    EXPECT_EQ(s.engine.need<bl::Screen>().sleepTimeout(), bl::Screen::kNeverSleep);
+    ASSERT_TRUE(s.engine.need<bl::Sky>().material());
+    EXPECT_EQ(s.engine.need<bl::Sky>().material()->zenith, s.city->Sky_M.zenith);
     auto* follow = s.city->Vehicle_Camera_Control->get<bl::FollowCamera>();
     EXPECT_EQ(follow->distance, 10);
     EXPECT_EQ(follow->height, 3);
