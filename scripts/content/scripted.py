@@ -4,6 +4,7 @@ passengers walk to the bus door, and an ending; the bus leaves a depot through a
 
 import math
 
+import garage
 import props
 import town
 from objects import box_collider, comp, mesh, obj, ref, vec
@@ -89,36 +90,25 @@ def level(index, spec):
 def bus():
     """The scripted levels' bus: held (kinematic) until the start button, with a sliding front
     door on its kerb side and seats that fill as passengers board."""
-    L, H = BUS_LENGTH, 3.2
-    y = 0.38
-    front, rear = L / 2 - 2.7, -L / 2 + 3.3
-    spots = [(-1.05, front), (1.05, front), (-1.1, rear), (-0.8, rear), (0.8, rear), (1.1, rear)]
-    wheels = [obj(f"Wheel {k}", position=vec(x, y, z), children=[
-        obj("Tyre", rotation=[0, 0, 90], scale=[1.0, 0.3, 1.0],
-            components=[mesh("cylinder", "#1E1E1E")])]) for k, (x, z) in enumerate(spots)]
-    door_z = L / 2 - 1.2
+    spec = dict(body="#3FA7D6", stripe="#F5F5F5", length=BUS_LENGTH, height=3.2)
+    body, wheels, wheel_paths = garage.chassis(spec, BUS)
+    H = spec["height"]
     return obj("Bus", tag="Player", active=False, components=[
         comp("RigidBody", mass=12000, drag=0.01, isKinematic=True,
              centerOfMassOffset=[0, 1.0, 0]),
-        box_collider((2.5, H - 0.4, L), center=(0, 0.5 + H / 2, 0)),
-        comp("VehicleController", engineRunning=True,
-             wheels=[f"{BUS}/Wheel {k}" for k in range(len(spots))]),
+        box_collider((2.5, H - 0.4, BUS_LENGTH), center=(0, 0.5 + H / 2, 0)),
+        comp("VehicleController", engineRunning=True, wheels=wheel_paths),
         comp("AudioSource", clip="engine", loop=True),
-    ], children=[
-        obj("Body", position=vec(0, 0.5 + H / 2, 0), scale=[2.5, H, L],
-            components=[mesh("box", "#3FA7D6")]),
-        obj("Stripe", position=vec(0, 1.3, 0), scale=[2.52, 0.35, L * 0.98],
-            components=[mesh("box", "#F5F5F5")]),
-        obj("Windows", position=vec(0, 0.5 + H * 0.72, 0.3), scale=[2.54, H * 0.32, L * 0.9],
-            components=[mesh("box", "#26323DAA")]),
-        obj("Door", position=vec(1.27, 0, door_z), components=[comp("Animator")], children=[
-            # The leaf slides back along the side as the door opens.
-            obj("Leaf", position=vec(0.03, 1.6, 0), scale=[0.06, 2.6, 1.3], components=[
-                mesh("box", "#1D3F55"),
-                props.pose(f"{BUS}/Door#Animator", seconds=0.8, parameter="open",
-                           onOffset=[0.12, 0, -1.35])]),
-        ]),
-        props.seats("Seats", SEATS, L),
+    ], children=body + [
+        obj("Door", position=vec(1.27, 0, BUS_LENGTH / 2 - 1.2), components=[comp("Animator")],
+            children=[
+                # The leaf slides back along the side as the door opens.
+                obj("Leaf", position=vec(0.03, 1.6, 0), scale=[0.06, 2.6, 1.3], components=[
+                    mesh("box", "#1D3F55"),
+                    props.pose(f"{BUS}/Door#Animator", seconds=0.8, parameter="open",
+                               onOffset=[0.12, 0, -1.35])]),
+            ]),
+        props.seats("Seats", SEATS, BUS_LENGTH),
         *wheels,
     ])
 
