@@ -45,13 +45,17 @@ def changed_paths():
 
 
 def database_sources(build):
-    """The sources of src/ that the compile database knows, relative to the root."""
+    """The sources of src/ that the compile database knows and that still exist, relative to
+    the root."""
     with open(os.path.join(build, "compile_commands.json")) as f:
         entries = json.load(f)
     out = set()
     for e in entries:
         path = os.path.normpath(os.path.join(e.get("directory", ""), e["file"]))
         relative = os.path.relpath(path, ROOT)
+        # A database written before a source was removed still names it.
+        if not os.path.isfile(path):
+            continue
         if relative.startswith("src" + os.sep) and relative.endswith(SOURCES):
             out.add(relative)
     return sorted(out)
