@@ -17,10 +17,11 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
     scripted.py the scripted city scene and its two levels
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
@@ -40,6 +41,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import city  # noqa: E402
 import menu  # noqa: E402
+import parking  # noqa: E402
 import scripted  # noqa: E402
 import town  # noqa: E402
 
@@ -51,6 +53,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": town.environment()})
     write("scenes/city.json", city.scene())
     write("scenes/menu.json", menu.scene())
+    write("scenes/parking.json", parking.scene())
     write("scenes/scripted.json", scripted.scene())
 
 

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/Animationtexture.h"
@@ -28,6 +29,7 @@
 #include "rules/GateUpDown.h"
 #include "rules/LastStop.h"
 #include "rules/PickUpPassenger.h"
+#include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "rules/TriggerSelfAnimators.h"
@@ -43,6 +45,7 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerAudioClasses(registry);
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
+    bl::registerTrafficClasses(registry);
 
     registry.add<GameManager>("GameManager");
     registry.add<ParkingManager>("ParkingManager");
@@ -51,6 +54,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
     registry.add<Player_Script>("Player_Script");
+    registry.add<PlayerCollision>("PlayerCollision");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");

@@ -49,7 +49,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-time", "-0.1"}, "not '-0.1'"},
         {{"--frame-time", "fast"}, "not 'fast'"},
         {{"--frame-time", "inf"}, "not 'inf'"},
-        {{"--headless", "--autoplay", "parking", "0"}, "knows the modes city, scripted and menu"},
+        {{"--headless", "--autoplay", "offroad", "0"}, "knows the modes city, parking, scripted"},
         {{"--headless", "--autoplay", "scripted"}, "as in --autoplay scripted 0"},
         {{"--headless", "--autoplay", "scripted", "-1"}, "not '-1'"},
     };

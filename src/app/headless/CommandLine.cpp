@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/headless/Autoplay.h"
+
 namespace busline {
 
 namespace {
@@ -130,9 +132,9 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
-            if (mode != "city" && mode != "scripted") {
-                out.error =
-                    "--autoplay knows the modes city, scripted and menu, not '" + mode + "'";
+            if (!Autoplay::knowsMode(mode)) {
+                out.error = "--autoplay knows the modes city, parking, scripted and menu, not '" +
+                            mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
