@@ -73,7 +73,12 @@ def level(index, spec):
         arrows.append(obj(f"Arrow {k + 1}", position=vec(at[0], 1.2, at[1]),
                           rotation=[90, yaw(q, r), 0], scale=[1.5, 1.5, 1.5],
                           components=[mesh("cone", "#FFC21A")]))
-    content = obj(f"Level {index + 1}", active=False, children=[
+    extras = []
+    if index == 1:
+        # The harbour's gate swings open for the bus on the last street and shuts behind it.
+        extras.append(props.swing_gate("Harbour Gate", f"{path}/Harbour Gate",
+                                       along(fa, fb, 0.3), end_heading, width=12))
+    content = obj(f"Level {index + 1}", active=False, children=extras + [
         route,
         obj("Finish", tag="Finish", position=vec(finish[0], 1.5, finish[1]),
             rotation=[0, end_heading, 0], components=[
