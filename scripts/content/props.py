@@ -90,6 +90,28 @@ def walkers(name, path, loops, speed=1.4, colors=("#D94F4F", "#4F7FD9", "#E0A040
     return obj(name, children=children)
 
 
+def little_train(name, path, loop, speed=4.0):
+    """A park train going round a loop of (x, z) points for ever (FollowWay with `loop`): an
+    engine and two carriages, one behind the other, each following the same loop."""
+    folder, points = waypoints(f"{path}/Track", loop)
+    cars = []
+    colors = ["#C0392B", "#F2C230", "#2E86C1"]
+    for k, color in enumerate(colors):
+        x, z = loop[0]
+        nx, nz = loop[1]
+        d = max(((nx - x) ** 2 + (nz - z) ** 2) ** 0.5, 1e-6)
+        back = 3.2 * k
+        at = (x - (nx - x) / d * back, z - (nz - z) / d * back)
+        cars.append(obj(f"Car {k + 1}", position=vec(at[0], 0.7, at[1]), components=[
+            comp("FollowWay", waypoints=points, speed=speed, rotationSpeed=3, loop=True,
+                 waypointThreshold=0.3)], children=[
+            obj("Body", scale=[1.4, 1.2, 2.8], components=[mesh("box", color)]),
+            obj("Roof", position=vec(0, 0.9, 0), scale=[1.5, 0.12, 2.9],
+                components=[mesh("box", "#EDEDED")]),
+        ]))
+    return obj(name, children=[folder] + cars)
+
+
 def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leaving=False):
     """Passengers who walk from the stop to the bus door and disappear inside; each one that
     arrives switches on a seated passenger (pathFollower) when `seats_path` names the seats.
@@ -204,7 +226,8 @@ def screen(name, at, heading, size=(8, 4.5), speed=(-0.5, 0), texture="stripes",
 def town_life(name):
     """The town's own life, the same in every scene driven in it: a fountain and flags by the
     square, a screen and a sign that scroll, people walking round a block and crossing a street
-    at the lights. A root object of the scene, called `name`."""
+    at the lights, and a little train going round the park. A root object of the scene, called
+    `name`."""
     path = f"/{name}"
     sq = town.node(3, 3)
     corner = town.node(2, 2)
@@ -221,6 +244,8 @@ def town_life(name):
         [(corner[0] - edge, corner[1] + 14), (corner[0] + edge, corner[1] + 14)],
     ]
     harbour = town.node(4, 2)
+    # The park of the block between streets 2 and 3 and between 3 and 4.
+    park = ((town.line(2) + town.line(3)) / 2, (town.line(3) + town.line(4)) / 2)
     return obj(name, children=[
         fountain("Fountain", f"{path}/Fountain", (sq[0] - 18, sq[1] - 18)),
         flag("Flag 1", f"{path}/Flag 1", (sq[0] + edge + 1, sq[1] + 18), "#D83A3A"),
@@ -229,4 +254,7 @@ def town_life(name):
         screen("Harbour Sign", (harbour[0] + edge + 3, harbour[1] + 14), -90, size=(6, 2),
                speed=(0.3, 0), texture="checker", color="#E8A23A"),
         walkers("Walkers", f"{path}/Walkers", loops),
+        little_train("Park Train", f"{path}/Park Train", [
+            (park[0] - 14, park[1] - 14), (park[0] + 14, park[1] - 14),
+            (park[0] + 14, park[1] + 14), (park[0] - 14, park[1] + 14)]),
     ])
