@@ -120,18 +120,12 @@ int Autoplay::fail(const std::string& reason) {
     return 1;
 }
 
-template <class Condition>
-bool Autoplay::runUntil(Condition done, const char* waitingFor) {
+template <class Condition, class Trouble>
+bool Autoplay::runFrames(Condition done, Trouble trouble, const char* waitingFor) {
     bl::Engine& engine = m_session.engine();
     while (!done()) {
-        UiManager* ui = UiManager::instance.get();
-        if (!ui || !LevelHost::current) {
-            m_failure = std::string("the level went away while waiting for ") + waitingFor;
-            return false;
-        }
-        if (active(ui->sadPanel) || active(ui->FailPanel)) {
-            m_failure =
-                std::string("the level failed (time ran out) while waiting for ") + waitingFor;
+        if (std::string why = trouble(); !why.empty()) {
+            m_failure = why + " while waiting for " + waitingFor;
             return false;
         }
         if (engine.clock().gameTime > kGiveUpAfter) {
@@ -141,6 +135,17 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
         engine.runFrame(m_frameTime);
     }
     return true;
+}
+
+template <class Condition>
+bool Autoplay::runUntil(Condition done, const char* waitingFor) {
+    auto trouble = []() -> std::string {
+        UiManager* ui = UiManager::instance.get();
+        if (!ui || !LevelHost::current) return "the level went away";
+        if (active(ui->sadPanel) || active(ui->FailPanel)) return "the level failed (time ran out)";
+        return {};
+    };
+    return runFrames(done, trouble, waitingFor);
 }
 
 int Autoplay::play(const Options::Autoplay& what) {
@@ -404,23 +409,10 @@ int Autoplay::playScripted(int level) {
         return fail("the scripted city did not start level " + std::to_string(level));
     say("scripted level " + std::to_string(level + 1) + " loaded");
 
-    const double limit = engine.clock().gameTime + kGiveUpAfter;
-    auto runScripted = [&](auto done, const char* waitingFor) {
-        while (!done()) {
-            if (scriptedCity() != city) {
-                m_failure =
-                    std::string("the scripted level went away while waiting for ") + waitingFor;
-                return false;
-            }
-            if (engine.clock().gameTime > limit) {
-                m_failure = std::string("no ") + waitingFor + " within the game-time limit";
-                return false;
-            }
-            engine.runFrame(m_frameTime);
-        }
-        return true;
+    auto gone = [&]() -> std::string {
+        return scriptedCity() == city ? std::string() : "the scripted level went away";
     };
-    if (!runScripted([&] { return active(city->Start_Button); }, "start button"))
+    if (!runFrames([&] { return active(city->Start_Button); }, gone, "the start button"))
         return fail(m_failure);
     say("opening done: the door has closed");
     if (!press(city->Start_Button, "the start button")) return fail(m_failure);
@@ -443,7 +435,7 @@ int Autoplay::playScripted(int level) {
         }
         return city->Canvase_Panel.size() > 1 && active(city->Canvase_Panel[1]);
     };
-    if (!runScripted(finished, "end panel") || !m_failure.empty()) return fail(m_failure);
+    if (!runFrames(finished, gone, "the end panel") || !m_failure.empty()) return fail(m_failure);
     say("end panel shown");
     if (!pressBound("Next", nullptr, "next button")) return fail(m_failure);
     const bool last = level + 1 >= static_cast<int>(city->Level_No.size());

@@ -38,7 +38,11 @@ public:
 
 private:
     int playLevel(const ModeRoute& route, int level);
-    // Runs frames until the condition holds; false when the level ended otherwise first.
+    // Runs frames until the condition holds; false when `trouble` names a reason to stop first
+    // or the game-time limit passes.
+    template <class Condition, class Trouble>
+    bool runFrames(Condition done, Trouble trouble, const char* waitingFor);
+    // Runs level frames until the condition holds; false when the level ended otherwise first.
     template <class Condition>
     bool runUntil(Condition done, const char* waitingFor);
     // Runs menu frames until the condition holds, at most some game seconds.
