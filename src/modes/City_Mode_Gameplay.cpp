@@ -85,9 +85,11 @@ void City_Mode_Gameplay::onFirstFrame() {
     engine().need<bl::Sky>().setMaterial(Sky_M);
     switch (store.readInt(Keys::MyControl, 0)) {
         case 0:
-            bl::DrivingControls::select(static_cast<int>(bl::DrivingMode::SteeringWheel));
+            bl::DrivingControls::select(engine(), static_cast<int>(bl::DrivingMode::SteeringWheel));
             break;
-        case 1: bl::DrivingControls::select(static_cast<int>(bl::DrivingMode::TouchButtons)); break;
+        case 1:
+            bl::DrivingControls::select(engine(), static_cast<int>(bl::DrivingMode::TouchButtons));
+            break;
         default: break;
     }
 }

@@ -78,9 +78,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<pathFollower>("pathFollower");
     registry.add<Animationtexture>("Animationtexture");
 
-    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
-    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);
-    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer);
+    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
+                       &CommonInfo::setCurrentMode);
+    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel,
+                       &CommonInfo::setCurrentLevel);
+    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer,
+                       &CommonInfo::setCurrentPlayer);
     registry.addStatic("CommonInfo.coins", &CommonInfo::coins);
     registry.addStatic("LevelSelection.Level", &LevelSelection::Level);
 }

@@ -162,11 +162,10 @@ TEST(ScriptedCityOpening, StoredControlChoosesTheDrivingControls) {
     for (const Case& c : cases) {
         ScriptedCity s(0);
         if (c.present) s.engine.store().writeInt("MyControl", c.stored);
-        bl::DrivingControls::select(static_cast<int>(c.before));
+        bl::DrivingControls::select(s.engine, static_cast<int>(c.before));
         s.start();
-        EXPECT_EQ(bl::DrivingControls::mode(), c.after) << c.stored;
+        EXPECT_EQ(bl::DrivingControls::mode(s.engine), c.after) << c.stored;
     }
-    bl::DrivingControls::select(0);
 }
 
 TEST(ScriptedCityPlay, StartButtonReleasesTheBus) {
