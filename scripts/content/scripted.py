@@ -191,17 +191,22 @@ def scene():
         look = (p[0], 1.5, p[1])
         door = (p[0] + fx * 4 + rx * 2, 1.5, p[1] + fz * 4 + rz * 2)
         cuts.append(cut_scene(f"Opening {i + 1}", spec["caption"], [
-            (0, (p[0] + fx * 40 + rx * 25, 22, p[1] + fz * 40 + rz * 25), look),
+            # High over the street ahead of the bus, where no building stands.
+            (0, (p[0] + fx * 40 - rx * 3, 30, p[1] + fz * 40 - rz * 3), look),
             # Down on the pavement ahead of the bus, looking back at its door.
             (spec["opening"] * 0.5, (p[0] + rx * 6 + fx * 20, 4, p[1] + rz * 6 + fz * 20),
              door),
             (spec["opening"], (p[0] + rx * 6.5 + fx * 13, 2.6, p[1] + rz * 6.5 + fz * 13),
              door),
         ], children=[opening_people(i, info)]))
-        (q, _) = info["finish"]
+        (q, qh) = info["finish"]
+        gx, gz = _dir(qh)
+        sx, sz = town.right_of(gx, gz)
+        # Along the street, from behind the parked bus round to the front of it.
         cuts.append(cut_scene(f"Ending {i + 1}", "Journey's end. Well driven!", [
-            (0, (q[0] + 20, 8, q[1] + 20), (q[0], 1, q[1])),
-            (spec["ending"], (q[0] - 20, 12, q[1] - 20), (q[0], 1, q[1])),
+            (0, (q[0] - gx * 22 - sx * 4, 8, q[1] - gz * 22 - sz * 4), (q[0], 1, q[1])),
+            (spec["ending"], (q[0] + gx * 22 - sx * 4, 12, q[1] + gz * 22 - sz * 4),
+             (q[0], 1, q[1])),
         ]))
 
     hud = obj("HUD", components=[comp("Canvas", sortingOrder=0)], children=[
