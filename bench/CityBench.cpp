@@ -5,6 +5,7 @@
 #include "app/headless/Autoplay.h"
 #include "app/headless/GameSession.h"
 #include "hud/UiManager.h"
+#include "menu/LevelSelection.h"
 #include "modes/GameManager.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30;
 constexpr int kCityIndex = 4;
+constexpr int kScriptedIndex = 8;
 
 busline::SessionSettings settings() { return {":memory:", BUSLINE_CONTENT_DIR, nullptr}; }
 
@@ -54,3 +56,17 @@ void BM_AutoplayCityLevel1(benchmark::State& state) {
 BENCHMARK(BM_AutoplayCityLevel1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+// One frame of the scripted city's second level while its opening plays: the passengers walk
+// to the open door, the walkers go round the town, the props and screens run.
+void BM_ScriptedCityOpeningFrame(benchmark::State& state) {
+    busline::LevelSelection::Level = 1;
+    busline::GameSession session(settings());
+    session.start(busline::SceneRef::byIndex(kScriptedIndex));
+    bl::Engine& engine = session.engine();
+    for (auto _ : state)
+        engine.runFrame(kFrame);
+    state.SetItemsProcessed(state.iterations());
+}
+// Ten seconds: the opening lasts 14.3.
+BENCHMARK(BM_ScriptedCityOpeningFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format python3
+  build-essential cmake pkg-config clang-format clang-tidy python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev

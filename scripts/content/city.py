@@ -4,6 +4,7 @@ the HUD and the garage buses from their own modules."""
 
 import garage
 import hud
+import props
 import town
 from objects import box_collider, comp, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
@@ -72,6 +73,10 @@ def level(index, spec):
     start = along(start_a, start_b, 0.15)
     children.append(obj("Start", position=vec(start[0], 0.2, start[1]),
                         rotation=[0, yaw(start_a, start_b), 0]))
+    # Every shift starts at a depot: the bus leaves through its barrier.
+    gate_at = along(start_a, start_b, 0.3)
+    children.append(props.barrier_gate("Depot Gate", ref(*L, "Depot Gate"), gate_at,
+                                       yaw(start_a, start_b), width=8))
 
     free = [s for s in range(1, n_segs - 1) if s not in stops and s != pickup]
     cp_segments = free[::2]
@@ -89,7 +94,9 @@ def level(index, spec):
         if s in stops:
             p = along(a, b, 0.65)
             waypoint(f"WP stop {s}", p, stop=STOP_SECONDS)
-            stop_objs.append(bus_stop(f"Stop {len(stop_objs) + 1}", p, heading, (rx, rz)))
+            stop_name = f"Stop {len(stop_objs) + 1}"
+            stop_objs.append(bus_stop(stop_name, p, heading, (rx, rz),
+                                      walkers=ref(*L, "Stops", stop_name, "Passengers")))
         if s in cp_segments:
             p = along(a, b, 0.5)
             checkpoints.append((f"Checkpoint {len(checkpoints) + 1}", p, heading))
@@ -125,7 +132,8 @@ def level(index, spec):
                  children=[obj("Flag", position=vec(3.5, 2, 0), scale=[0.2, 4, 0.2],
                                components=[mesh("cylinder", "#FFFFFF")])])
     rx, rz = town.right_of(*unit(b[0] - a[0], b[1] - a[1]))
-    children.append(bus_stop("Terminus", finish_at, heading, (rx, rz)))
+    children.append(bus_stop("Terminus", finish_at, heading, (rx, rz),
+                             walkers=ref(*L, "Terminus", "Passengers"), leaving=True))
     children.append(finish)
 
     # Checkpoints make a chain: each one switches on the next. Their shine plays from beside
@@ -183,7 +191,7 @@ def level(index, spec):
                         (spot[0] + rx * 4, 1.5, spot[1] + rz * 4)),
                        (18, (spot[0] + fx * 18 - rx * 5, 6, spot[1] + fz * 18 - rz * 5),
                         (spot[0] + rx * 3, 1.5, spot[1] + rz * 3))],
-                      children=figures(spot, (rx, rz), 5, walking=True)),
+                      children=boarding(f"{ref(*base)}/Boarding", spot, h, (rx, rz))),
         ]))
 
     route = obj("Route", components=[comp("WaypointPath")], children=waypoints)
@@ -232,10 +240,16 @@ def level(index, spec):
     return level_root, record, opening, ending, park
 
 
-def bus_stop(name, p, heading, right):
+def bus_stop(name, p, heading, right, walkers=None, leaving=False):
+    """A stop: the bay the bus locks into and its shelter; with `walkers` (the path of their
+    group) people board there, or leave the bus with `leaving`."""
     rx, rz = right
     kx, kz = p[0] + rx * (town.ROAD_WIDTH / 2 + 1.5), p[1] + rz * (town.ROAD_WIDTH / 2 + 1.5)
-    return obj(name, children=[
+    people = []
+    if walkers:
+        people.append(props.stop_walkers("Passengers", walkers, p, (-rz, rx), right,
+                                         leaving=leaving))
+    return obj(name, children=people + [
         obj("Lock", tag="Lock", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0],
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],
             children=[obj("Bay", position=vec(0, -1.97, 0), scale=[3.2, 0.02, 12],
@@ -263,6 +277,22 @@ def figures(p, right, count, walking=False):
         out.append(obj(f"Person {k + 1}", position=vec(fx, 0.9, fz), scale=[0.5, 0.9, 0.5],
                        components=[mesh("capsule", colors[k % len(colors)])]))
     return out
+
+
+def boarding(path, spot, heading, right):
+    """Passengers who walk from the shelter to the door of the bus standing at the spot and
+    take their seats in it (seats shown in place of the bus's own, which the garage models
+    leave empty)."""
+    rx, rz = right
+    fx, fz = unit(*town.right_of(-rx, -rz))
+    length = 12.0
+    ahead = length / 2 - 1.2
+    door = (spot[0] + fx * ahead + rx * 1.6, spot[1] + fz * ahead + rz * 1.6)
+    kerb = (door[0] + rx * (town.ROAD_WIDTH / 2 - 1), door[1] + rz * (town.ROAD_WIDTH / 2 - 1))
+    seats = obj("Seats", position=vec(spot[0], 0, spot[1]), rotation=[0, heading, 0],
+                children=props.seats("In Bus", 5, length)["children"])
+    return [seats, props.boarding("Walkers", f"{path}/Walkers", [kerb, door],
+                                  f"{path}/Seats", 5)]
 
 
 def street_people(name, walkers, p, heading, right):
@@ -340,10 +370,10 @@ def scene():
     park_paths = [f"/Park Spots/{p['name']}" for p in parks]
     buses = [garage.bus(spec, park_paths) for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
-    props = []
+    opening_props = []
     for i in range(len(LEVELS)):
         start = lane_points(crossings(LEVELS[i]["route"]))[0]
-        props.append(obj(f"Opening Props {i + 1}", children=figures(start, (1, 0), 3)))
+        opening_props.append(obj(f"Opening Props {i + 1}", children=figures(start, (1, 0), 3)))
     manager = obj("GameManager", components=[comp("GameManager",
         bgMusic="/Music",
         vehicleCam="/Main Camera",
@@ -354,7 +384,7 @@ def scene():
         cityModeLevelInfo=records,
         showObjects=[f"/Level Extras/{n}" for n in
                      ("Guide Arrow", "Choir", "Opening Parade", "Rush Hour Jam", "Rehearsal")],
-        skipObject=[f"/Skip Props/{p['name']}" for p in props])])
+        skipObject=[f"/Skip Props/{p['name']}" for p in opening_props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
         comp("AudioListener"),
@@ -367,5 +397,6 @@ def scene():
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),
         obj("Cut-scenes", children=cuts),
-        obj("Skip Props", children=props),
+        obj("Skip Props", children=opening_props),
+        props.town_life("Town Life"),
     ]}

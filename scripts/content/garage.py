@@ -23,13 +23,11 @@ def bus_path(spec):
     return f"/Buses/{spec['name']}"
 
 
-def bus(spec, park_spots=None, rules=None, crash=True):
-    """A drivable garage bus: body, wheels, vehicle controller, the bus's own sounds and,
-    unless rules names the mode's own components, the city bus script and the fuel system.
-    Without crash its sounds leave hits to the mode's rules. Its origin is at road level; the
-    wheel objects stand where the wheel centres are."""
+def chassis(spec, base):
+    """The shape of a drivable bus whose scene path is `base`: its body parts, its six wheel
+    objects (standing where the wheel centres are, the origin at road level) and the paths of
+    those wheels for its vehicle controller."""
     L, H = spec["length"], spec["height"]
-    name = spec["name"]
     y = 0.38
     front, rear = L / 2 - 2.7, -L / 2 + 3.3
     spots = [(-1.05, front), (1.05, front), (-1.1, rear), (-0.8, rear), (0.8, rear), (1.1, rear)]
@@ -46,7 +44,18 @@ def bus(spec, park_spots=None, rules=None, crash=True):
         obj("Windscreen", position=vec(0, 0.5 + H * 0.6, L / 2 + 0.01),
             scale=[2.3, H * 0.55, 0.05], components=[mesh("box", "#2D3E4ECC")]),
     ]
+    return body, wheels, [f"{base}/Wheel {k}" for k in range(len(spots))]
+
+
+def bus(spec, park_spots=None, rules=None, crash=True):
+    """A drivable garage bus: body, wheels, vehicle controller, the bus's own sounds and,
+    unless rules names the mode's own components, the city bus script and the fuel system.
+    Without crash its sounds leave hits to the mode's rules. Its origin is at road level; the
+    wheel objects stand where the wheel centres are."""
+    L, H = spec["length"], spec["height"]
+    name = spec["name"]
     base = bus_path(spec)
+    body, wheels, wheel_paths = chassis(spec, base)
     sounds = [bus_sounds(crash)]
     if rules is None:
         rules = city_rules(base, park_spots)
@@ -58,8 +67,7 @@ def bus(spec, park_spots=None, rules=None, crash=True):
     return obj(name, tag="Player", active=False, components=[
         comp("RigidBody", mass=12000, drag=0.01, centerOfMassOffset=[0, 1.0, 0]),
         box_collider((2.5, H - 0.4, L), center=(0, 0.5 + H / 2, 0)),
-        comp("VehicleController", engineRunning=False,
-             wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
+        comp("VehicleController", engineRunning=False, wheels=wheel_paths),
         comp("Animator"),
         vehicle_sounds(base, "/HUD/Controls/Horn#Button", crash),
         *rules,

@@ -19,6 +19,8 @@ The modules, one for each thing built:
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
     parking.py  the parking scene and its twelve levels
+    props.py    gates, self-animating props, walkers and boarding passengers for any scene
+    scripted.py the scripted city scene and its two levels
     camera_paths.py  the check that no cut-scene camera passes through a building; the
                 generator writes nothing while one does
     models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
@@ -53,6 +55,7 @@ import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
 import parking  # noqa: E402
+import scripted  # noqa: E402
 import sounds  # noqa: E402
 import town  # noqa: E402
 
@@ -62,10 +65,10 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 
 def generate(write):
     environment = town.environment()
-    city_scene, parking_scene = city.scene(), parking.scene()
-    # Both load the town template: their cut-scene cameras must keep out of it and of their own
-    # solid objects (checked on the layout, before its shapes are drawn as models).
-    bad = [p for scene in (city_scene, parking_scene)
+    city_scene, parking_scene, scripted_scene = city.scene(), parking.scene(), scripted.scene()
+    # All three load the town template: their cut-scene cameras must keep out of it and of their
+    # own solid objects (checked on the layout, before its shapes are drawn as models).
+    bad = [p for scene in (city_scene, parking_scene, scripted_scene)
            for p in camera_paths.problems(scene["objects"], environment)]
     if bad:
         raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
@@ -75,6 +78,7 @@ def generate(write):
     write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
+    write("scenes/scripted.json", scripted_scene)
     for relative, data in sounds.files().items():
         write(relative, data)
 

@@ -4,7 +4,8 @@ import json
 import os
 
 import garage
-from objects import CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, comp, obj
+from objects import (CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, SCRIPTED_INDEX,
+                     comp, obj)
 from scene_sounds import interface_sounds
 from ui import ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text
 
@@ -76,6 +77,38 @@ def level_screen(name, component, count, scene_index, back, skip):
         button("Skip", rect(1380, 900, 360, 110), "Unlock next", [op(skip)]),
         button("Back", rect(180, 900, 300, 110), "Back", back),
         loader("Loading", scene_index, f"{path}/Loading"),
+    ])
+
+
+def scripted_screen(name, count):
+    """The scripted city's level selection (LevelSelection). Level 1 is open from the start;
+    each later one opens once the level before it has been closed (the scripted city writes
+    its "UnlockLevel" key at the end of that level's closing)."""
+    path = f"{M}/{name}"
+    selection = f"{path}#LevelSelection"
+    buttons, locks = [], []
+    for i in range(count):
+        r = rect(560 + i * 440, 360, 360, 260)
+        x, y, w, h = r
+        buttons.append(obj(f"Level {i + 1}", components=[
+            comp("Image", rect=r, color=ACCENT),
+            comp("Button", rect=r, interactable=(i == 0),
+                 onClick=[call(selection, "LevelSelect", i)]),
+        ], children=[text("Label", r, f"Level {i + 1}", size=52)]))
+        locks.append(image(f"Lock {i + 1}", r, "#2B3542D0", active=(i > 0), children=[
+            text("Label", rect(x, y + h - 70, w, 60), "Locked", size=36)]))
+    return obj(name, active=False, components=[
+        comp("Image", rect=rect(0, 0, 1920, 1080), color="#14202EF2"),
+        comp("LevelSelection",
+             Lockbtn=[f"{path}/Locks/Lock {i + 1}" for i in range(count)],
+             UnLockbtn=[f"{path}/Buttons/Level {i + 1}" for i in range(count)],
+             LevelPanel=f"{path}/Buttons", LoadingPanel=f"{path}/Loading"),
+    ], children=[
+        text("Title", rect(560, 110, 800, 100), name, size=64),
+        obj("Buttons", children=buttons),
+        obj("Locks", children=locks),
+        button("Back", rect(180, 900, 300, 110), "Back", [show(path, False), show(f"{M}/Mode")]),
+        loader("Loading", SCRIPTED_INDEX, f"{path}/Loading"),
     ])
 
 
@@ -167,6 +200,8 @@ def scene():
             button("Parking", rect(620, 360, 320, 300), "Parking", [op("ParkingMode")]),
             button("Off-Road", rect(980, 360, 320, 300), "Off-Road", [op("OffRoadMode")]),
             button("Open World", rect(1340, 360, 320, 300), "Open World", [op("OpenMode")]),
+            button("Scripted City", rect(710, 720, 500, 120), "City Story",
+                   [show(f"{M}/Mode", False), show(f"{M}/City Story")]),
             button("Back", rect(180, 900, 300, 110), "Back", [op("Mode_Back_Button")]),
         ]),
         level_screen("City Levels", "LevelManager", 12, CITY_INDEX,
@@ -177,6 +212,7 @@ def scene():
         level_screen("Off-Road Levels", "LevelManagerOffRoad", 15, OFFROAD_INDEX,
                      [show(f"{M}/Off-Road Levels", False), show(f"{M}/Mode")],
                      "SkipLevelOffRoad"),
+        scripted_screen("City Story", 2),
         achievements_panel(f"{M}/Achievements", op("CloseAchivePanel")),
         obj("Top Bar", children=[
             image("Coin", rect(1480, 30, 60, 60), ACCENT),

@@ -16,6 +16,7 @@
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
+#include "modes/City_Mode_Gameplay.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerOffRoad.h"
 #include "modes/OpenWorldManager.h"
@@ -26,12 +27,18 @@
 #include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
+#include "rules/Animationtexture.h"
 #include "rules/CheckPoint.h"
+#include "rules/FollowWay.h"
+#include "rules/GateTrigger.h"
+#include "rules/GateUpDown.h"
 #include "rules/LastStop.h"
 #include "rules/PickUpPassenger.h"
 #include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
 #include "rules/StreetPeopleTrigger.h"
+#include "rules/TriggerSelfAnimators.h"
+#include "rules/pathFollower.h"
 #include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
 #include "vehicle/AdvancedFuelSystem.h"
@@ -73,6 +80,13 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<LevelManagerParking>("LevelManagerParking");
     registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");
     registry.add<LevelSelection>("LevelSelection");
+    registry.add<City_Mode_Gameplay>("City_Mode_Gameplay");
+    registry.add<GateTrigger>("GateTrigger");
+    registry.add<GateUpDown>("GateUpDown");
+    registry.add<TriggerSelfAnimators>("TriggerSelfAnimators");
+    registry.add<FollowWay>("FollowWay");
+    registry.add<pathFollower>("pathFollower");
+    registry.add<Animationtexture>("Animationtexture");
 
     registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
                        &CommonInfo::setCurrentMode);

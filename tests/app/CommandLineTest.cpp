@@ -49,12 +49,34 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-time", "-0.1"}, "not '-0.1'"},
         {{"--frame-time", "fast"}, "not 'fast'"},
         {{"--frame-time", "inf"}, "not 'inf'"},
+        {{"--headless", "--autoplay", "offroad", "0"}, "knows the modes city, parking, scripted"},
+        {{"--headless", "--autoplay", "scripted"}, "as in --autoplay scripted 0"},
+        {{"--headless", "--autoplay", "scripted", "-1"}, "not '-1'"},
     };
     for (const auto& c : cases) {
         std::string error = CommandLine::parse(c.args).error;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.args[0] << ": " << error;
     }
     EXPECT_EQ(CommandLine::parse({"--frame-time", "1"}).error, "") << "one second is allowed";
+}
+
+TEST(CommandLineTest, AutoplayTakesAModeAndALevel) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mode;
+        int level;
+    } cases[] = {
+        {{"--headless", "--autoplay", "city", "11"}, "city", 11},
+        {{"--headless", "--autoplay", "scripted", "1"}, "scripted", 1},
+        {{"--headless", "--autoplay", "menu"}, "menu", 0},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::parse(c.args);
+        ASSERT_EQ(parsed.error, "") << c.mode;
+        ASSERT_TRUE(parsed.options.autoplay);
+        EXPECT_EQ(parsed.options.autoplay->mode, c.mode);
+        EXPECT_EQ(parsed.options.autoplay->level, c.level);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 #include "hud/UiManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerParking.h"
+#include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
+#include "modes/City_Mode_Gameplay.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -49,7 +53,9 @@ constexpr ModeRoute kModeRoutes[] = {
 namespace {
 
 constexpr int kMainMenuBuildIndex = 3;
-
+constexpr int kScriptedBuildIndex = 8;
+constexpr const char* kScriptedScreen = "/Menu/City Story";
+constexpr const char* kScriptedModeButton = "/Menu/Mode/Scripted City";
 // Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
 constexpr double kMenuStepLimit = 30;
 
@@ -86,7 +92,7 @@ bl::ObjectHandle closeButton(const bl::ObjectHandle& panel) {
         todo.pop_back();
         if (auto* b = o->get<bl::Button>(); b && b->onClick.size() == 1) {
             const bl::ClickBinding& c = b->onClick.front();
-            if (c.operation == bl::ClickBinding::setActive && c.argument == false &&
+            if (c.operation == bl::ClickBinding::kSetActive && c.argument == false &&
                 c.targetObject == panel)
                 return o->handle();
         }
@@ -114,18 +120,12 @@ int Autoplay::fail(const std::string& reason) {
     return 1;
 }
 
-template <class Condition>
-bool Autoplay::runUntil(Condition done, const char* waitingFor) {
+template <class Condition, class Trouble>
+bool Autoplay::runFrames(Condition done, Trouble trouble, const char* waitingFor) {
     bl::Engine& engine = m_session.engine();
     while (!done()) {
-        UiManager* ui = UiManager::instance.get();
-        if (!ui || !LevelHost::current) {
-            m_failure = std::string("the level went away while waiting for ") + waitingFor;
-            return false;
-        }
-        if (active(ui->sadPanel) || active(ui->FailPanel)) {
-            m_failure =
-                std::string("the level failed (time ran out) while waiting for ") + waitingFor;
+        if (std::string why = trouble(); !why.empty()) {
+            m_failure = why + " while waiting for " + waitingFor;
             return false;
         }
         if (engine.clock().gameTime > kGiveUpAfter) {
@@ -137,8 +137,20 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
     return true;
 }
 
+template <class Condition>
+bool Autoplay::runUntil(Condition done, const char* waitingFor) {
+    auto trouble = []() -> std::string {
+        UiManager* ui = UiManager::instance.get();
+        if (!ui || !LevelHost::current) return "the level went away";
+        if (active(ui->sadPanel) || active(ui->FailPanel)) return "the level failed (time ran out)";
+        return {};
+    };
+    return runFrames(done, trouble, waitingFor);
+}
+
 int Autoplay::play(const Options::Autoplay& what) {
     if (what.mode == "menu") return tourMenu();
+    if (what.mode == "scripted") return playScripted(what.level);
     return playLevel(what.mode, what.level);
 }
 
@@ -150,6 +162,7 @@ int Autoplay::playLevel(std::string_view mode, int level) {
 }
 
 bool Autoplay::knowsMode(std::string_view mode) {
+    if (mode == "scripted") return true;
     for (const ModeRoute& route : kModeRoutes) {
         if (mode == route.name) return true;
     }
@@ -220,16 +233,18 @@ bool Autoplay::openGarage() {
     return true;
 }
 
+bool Autoplay::openModeChoice() {
+    if (!openGarage()) return false;
+    Main_Menu* menu = Main_Menu::instance.get();
+    if (!press(menu->selectbtn, "the garage's select button")) return false;
+    say("garage: bus " + std::to_string(CommonInfo::currentPlayer) + " selected");
+    return runMenuUntil([&] { return active(menu->modePanel); }, kMenuStepLimit,
+                        "mode choice after the selection");
+}
+
 int Autoplay::playLevel(const ModeRoute& route, int level) {
     const std::string mode = route.name;
-    if (!openGarage()) return fail(m_failure);
-    Main_Menu* menu = Main_Menu::instance.get();
-    if (!press(menu->selectbtn, "the garage's select button")) return fail(m_failure);
-    say("garage: bus " + std::to_string(CommonInfo::currentPlayer) + " selected");
-    if (!runMenuUntil([&] { return active(menu->modePanel); }, kMenuStepLimit,
-                      "mode choice after the selection")) {
-        return fail(m_failure);
-    }
+    if (!openModeChoice()) return fail(m_failure);
     if (!pressBound(route.modeButton, nullptr, "mode button")) return fail(m_failure);
     // The level screen refreshes its buttons before its first frame.
     m_session.engine().runFrame(0);
@@ -357,6 +372,88 @@ int Autoplay::tourMenu() {
     }
     say("selected bus " + std::to_string(CommonInfo::currentPlayer) + " (selectedTractor " +
         std::to_string(store.readInt(Keys::SelectedTractor, 0)) + "); mode choice shown");
+    return 0;
+}
+
+City_Mode_Gameplay* Autoplay::scriptedCity() {
+    for (const auto& root : m_session.engine().activeScene().roots()) {
+        if (auto* c = root->getInChildren<City_Mode_Gameplay>()) return c;
+    }
+    return nullptr;
+}
+
+int Autoplay::playScripted(int level) {
+    if (!openModeChoice()) return fail(m_failure);
+    bl::Engine& engine = m_session.engine();
+    if (!press(engine.activeScene().find(kScriptedModeButton), "the city story button"))
+        return fail(m_failure);
+    engine.runFrame(0);
+    bl::Object* screenObject = engine.activeScene().find(kScriptedScreen);
+    auto* screen = screenObject ? screenObject->get<LevelSelection>() : nullptr;
+    if (!screen || !screenObject->activeInHierarchy())
+        return fail("the city story button opened no scripted level screen");
+    if (level < 0 || level >= static_cast<int>(screen->UnLockbtn.size()))
+        return fail("the scripted city has no level " + std::to_string(level));
+    if (!press(screen->UnLockbtn[static_cast<size_t>(level)], "the scripted level button"))
+        return fail(m_failure);
+    say("scripted level " + std::to_string(level + 1) + " chosen");
+    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kScriptedBuildIndex; },
+                      kMenuStepLimit, "scripted city scene")) {
+        return fail(m_failure);
+    }
+    engine.runFrame(0);
+    City_Mode_Gameplay* city = scriptedCity();
+    if (!city) return fail("the scripted city scene has no City_Mode_Gameplay");
+    const auto index = static_cast<size_t>(LevelSelection::Level);
+    if (LevelSelection::Level != level || index >= city->Level_No.size() || !city->Level_No[index])
+        return fail("the scripted city did not start level " + std::to_string(level));
+    say("scripted level " + std::to_string(level + 1) + " loaded");
+
+    auto gone = [&]() -> std::string {
+        return scriptedCity() == city ? std::string() : "the scripted level went away";
+    };
+    if (!runFrames([&] { return active(city->Start_Button); }, gone, "the start button"))
+        return fail(m_failure);
+    say("opening done: the door has closed");
+    if (!press(city->Start_Button, "the start button")) return fail(m_failure);
+    bl::Object* bus = city->Player.get();
+    bl::Object* route = city->Level_No[index]->child("Route");
+    if (!bus || !route) return fail("the scripted level has no bus or no Route to drive");
+    auto* pilot = bl::Registry::attach<bl::Autopilot>(*bus);
+    pilot->path = route->handle();
+    pilot->active = true;
+    say("driving");
+    bool closing = false;
+    auto finished = [&] {
+        if (!closing && index < city->End_Scene.size() && active(city->End_Scene[index])) {
+            closing = true;
+            say("finish reached: closing");
+        }
+        if (pilot->stuck()) {
+            m_failure = "the bus is stuck";
+            return true;
+        }
+        return city->Canvase_Panel.size() > 1 && active(city->Canvase_Panel[1]);
+    };
+    if (!runFrames(finished, gone, "the end panel") || !m_failure.empty()) return fail(m_failure);
+    say("end panel shown");
+    if (!pressBound("Next", nullptr, "next button")) return fail(m_failure);
+    const bool last = level + 1 >= static_cast<int>(city->Level_No.size());
+    const int expected = last ? 0 : kScriptedBuildIndex;
+    auto* loader = engine.system<bl::SceneLoader>();
+    // The last level leaves the scripted city; the others reload it with the next level.
+    if (!runMenuUntil(
+            [&] {
+                return scriptedCity() != city && (!loader || !loader->swapPending()) &&
+                       engine.activeScene().buildIndex() == expected;
+            },
+            kMenuStepLimit, last ? "start scene after the last level" : "next level")) {
+        return fail(m_failure);
+    }
+    bl::KeyStore& store = engine.store();
+    say(std::string(last ? "left the scripted city" : "next scripted level loaded") + ": Level " +
+        std::to_string(LevelSelection::Level) + ", UnlockLevel1 " +
+        std::to_string(store.readInt(Keys::scriptedLevelUnlocked(1), 0)));
     return 0;
 }
 

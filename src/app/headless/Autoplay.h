@@ -10,6 +10,7 @@
 
 namespace busline {
 
+class City_Mode_Gameplay;
 struct ModeRoute;
 
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
@@ -27,6 +28,9 @@ public:
     // From the main menu through the garage, the mode choice and the level button to the end
     // of the level: "city" or "parking".
     int playLevel(std::string_view mode, int level);
+    // From the main menu through the mode choice and the scripted level screen to the end of
+    // the scripted level, and on through its next button.
+    int playScripted(int level);
     static bool knowsMode(std::string_view mode);
     // Through the garage: browse both ways round, fail a purchase, buy a bus with exactly
     // enough coins (earned for the tour when the save has too few) and select it.
@@ -34,7 +38,11 @@ public:
 
 private:
     int playLevel(const ModeRoute& route, int level);
-    // Runs frames until the condition holds; false when the level ended otherwise first.
+    // Runs frames until the condition holds; false when `trouble` names a reason to stop first
+    // or the game-time limit passes.
+    template <class Condition, class Trouble>
+    bool runFrames(Condition done, Trouble trouble, const char* waitingFor);
+    // Runs level frames until the condition holds; false when the level ended otherwise first.
     template <class Condition>
     bool runUntil(Condition done, const char* waitingFor);
     // Runs menu frames until the condition holds, at most some game seconds.
@@ -45,6 +53,9 @@ private:
     bool press(const bl::ObjectHandle& button, const char* what);
     // Main menu to the garage, with the bus on display reported.
     bool openGarage();
+    // On to the mode choice, with the bus on display selected.
+    bool openModeChoice();
+    City_Mode_Gameplay* scriptedCity();
     void sayGarage(const char* step);
     void say(const std::string& line);
     int fail(const std::string& reason);

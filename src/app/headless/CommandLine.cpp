@@ -128,13 +128,14 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                     "the menu tour, --autoplay menu";
                 return out;
             }
-            std::string mode = args[++i];
+            const std::string& mode = args[++i];
             if (mode == "menu") {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
             if (!Autoplay::knowsMode(mode)) {
-                out.error = "--autoplay knows the modes city, parking and menu, not '" + mode + "'";
+                out.error = "--autoplay knows the modes city, parking, scripted and menu, not '" +
+                            mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {

@@ -149,7 +149,9 @@ std::string CodecFor<Color>::load(void* v, const Json& in, const RefResolver&) c
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
             return "expected a colour such as \"#FF8800\" or [1, 0.5, 0]";
         }
-        auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+        auto byte = [&](size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+        };
         c = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     } else if (in.is_array() && (in.size() == 3 || in.size() == 4)) {
         float parts[4] = {1, 1, 1, 1};

@@ -31,9 +31,9 @@ LinkOpener::LinkOpener(Engine& engine, Launcher launcher)
     : m_engine(engine), m_launcher(std::move(launcher)) {}
 
 bool LinkOpener::isHttpsAddress(std::string_view address) {
-    constexpr std::string_view scheme = "https://";
-    if (!address.starts_with(scheme)) return false;
-    const std::string_view rest = address.substr(scheme.size());
+    constexpr std::string_view kScheme = "https://";
+    if (!address.starts_with(kScheme)) return false;
+    const std::string_view rest = address.substr(kScheme.size());
     if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
         return false;
     for (unsigned char c : address) {

@@ -33,15 +33,15 @@ void prune(std::vector<Handle<T>>& list) {
 struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
     SolidRay(const btVector3& from, const btVector3& to,
              const std::function<bool(const btCollisionObject*)>& skip)
-        : ClosestRayResultCallback(from, to), m_skip(skip) {
+        : ClosestRayResultCallback(from, to), excluded(skip) {
         m_collisionFilterGroup = collision::kQuery;
         m_collisionFilterMask = collision::kSolid;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        return !m_skip(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !excluded(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
-    const std::function<bool(const btCollisionObject*)>& m_skip;
+    const std::function<bool(const btCollisionObject*)>& excluded;
 };
 
 }  // namespace

@@ -15,10 +15,18 @@ bool MeshRenderer::knownMesh(std::string_view name) {
     return false;
 }
 
+bool MeshRenderer::knownTexture(std::string_view name) {
+    return name.empty() || name == "stripes" || name == "waves" || name == "checker";
+}
+
 void MeshRenderer::onCreate() {
     if (!knownMesh(mesh)) {
         log().warning("MeshRenderer on " + object().path() + ": unknown mesh '" + mesh +
                       "'; it is not drawn");
+    }
+    if (!knownTexture(texture)) {
+        log().warning("MeshRenderer on " + object().path() + ": unknown texture '" + texture +
+                      "'; the plain colour is drawn");
     }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
@@ -16,14 +18,23 @@ public:
     // "box", "cylinder", "plane", "sphere", "capsule" or "cone".
     std::string mesh = "box";
     Color color;
+    // A pattern painted over the colour, repeating once a unit of the shape's surface:
+    // "" (none), "stripes", "waves" or "checker"; and how far it is shifted, in repeats.
+    std::string texture;
+    glm::vec2 textureOffset{0.0f};
 
     static bool knownMesh(std::string_view name);
+    static bool knownTexture(std::string_view name);
 
-    // Warns once about a shape the front end cannot make; such a renderer draws nothing.
+    // Warns once about a shape the front end cannot make (such a renderer draws nothing) and
+    // about a pattern it does not know (drawn plain).
     void onCreate() override;
 
     static void describe(Table<MeshRenderer>& t) {
-        t.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+        t.field("mesh", &MeshRenderer::mesh)
+            .field("color", &MeshRenderer::color)
+            .field("texture", &MeshRenderer::texture)
+            .field("textureOffset", &MeshRenderer::textureOffset);
     }
 };
 

@@ -97,14 +97,14 @@ std::string reasonFor(int code, const std::string& detail) {
 Reply inspect(sqlite3* db, bool& fresh) {
     // The full check, not the quick one: the quick one passes rows out of key order, and a
     // write to such a file can return saved yet be lost to the next read. A save is small.
-    const Reply check = ask(db, "PRAGMA integrity_check(1)");
+    Reply check = ask(db, "PRAGMA integrity_check(1)");
     if (check.code != SQLITE_OK) {
         return check;
     }
     if (check.text != "ok") {
         return {SQLITE_CORRUPT, "the integrity check found: " + check.text};
     }
-    const Reply objects = ask(db, "SELECT count(*) FROM sqlite_schema");
+    Reply objects = ask(db, "SELECT count(*) FROM sqlite_schema");
     if (objects.code != SQLITE_OK) {
         return objects;
     }
@@ -112,8 +112,7 @@ Reply inspect(sqlite3* db, bool& fresh) {
     if (fresh) {
         return {};
     }
-    const Reply table =
-        ask(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'keys'");
+    Reply table = ask(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'keys'");
     if (table.code != SQLITE_OK) {
         return table;
     }
@@ -200,7 +199,7 @@ Reply load(sqlite3* db, MemoryKeyStore& values, std::vector<std::string>& warnin
 }
 
 Reply prepareForWrites(sqlite3* db, bool fresh) {
-    const Reply mode = ask(db, "PRAGMA journal_mode=WAL");
+    Reply mode = ask(db, "PRAGMA journal_mode=WAL");
     if (mode.code != SQLITE_OK) {
         return mode;
     }

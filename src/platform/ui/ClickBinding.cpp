@@ -17,7 +17,7 @@ public:
 std::string ClickBinding::invoke() const { return invoke(nullptr); }
 
 std::string ClickBinding::invoke(const Json& eventValue) const {
-    if (operation == setActive) {
+    if (operation == kSetActive) {
         Object* o = targetObject.get();
         if (!o) return "the object to switch is gone";
         const Json& arg = argument.is_null() ? eventValue : argument;
@@ -40,7 +40,7 @@ std::string ClickBinding::invoke(const Json& eventValue) const {
 
 Json CodecFor<ClickBinding>::save(const void* v) const {
     const auto& b = *static_cast<const ClickBinding*>(v);
-    Json target = b.operation == ClickBinding::setActive
+    Json target = b.operation == ClickBinding::kSetActive
                       ? codecOf<ObjectHandle>().save(&b.targetObject)
                       : codecOf<Handle<Component>>().save(&b.target);
     Json out = {{"target", target}, {"operation", b.operation}};
@@ -65,7 +65,7 @@ std::string CodecFor<ClickBinding>::load(void* v, const Json& in, const RefResol
         }
     }
     if (!target) return "an event binding needs a target";
-    if (b.operation == ClickBinding::setActive) {
+    if (b.operation == ClickBinding::kSetActive) {
         std::string err = codecOf<ObjectHandle>().load(&b.targetObject, *target, refs);
         if (!err.empty()) return "target: " + err;
         if (!b.targetObject) return "an event binding needs a target";

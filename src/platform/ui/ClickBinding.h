@@ -10,7 +10,7 @@ namespace bl {
 // optional constant argument. The operation "SetActive" (true or false) switches the target
 // object itself, which is how panels open and close without code.
 struct ClickBinding {
-    static constexpr const char* setActive = "SetActive";
+    static constexpr const char* kSetActive = "SetActive";
 
     Handle<Component> target;
     ObjectHandle targetObject;  // for "SetActive"

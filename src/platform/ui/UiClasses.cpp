@@ -9,6 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TriggerEvents.h"
 
 namespace bl {
 
@@ -21,6 +22,7 @@ void registerUiClasses(Registry& registry) {
     registry.add<Canvas>("Canvas");
     registry.add<CanvasGroup>("CanvasGroup");
     registry.add<ClickSound>("ClickSound");
+    registry.add<TriggerEvents>("TriggerEvents");
 }
 
 }  // namespace bl

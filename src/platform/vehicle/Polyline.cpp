@@ -23,7 +23,7 @@ bool Polyline::samePlace(const glm::vec3& a, const glm::vec3& b) {
     return groundDistance(a, b) <= 1e-3f;
 }
 
-Polyline::Polyline(std::vector<glm::vec3> points, bool loop) : m_loop(loop) {
+Polyline::Polyline(const std::vector<glm::vec3>& points, bool loop) : m_loop(loop) {
     // Repeated points would make zero-length legs with no direction.
     for (const glm::vec3& p : points) {
         if (m_points.empty() || !samePlace(m_points.back(), p)) m_points.push_back(p);

@@ -13,7 +13,7 @@ class Polyline {
 public:
     Polyline() = default;
     // Points in the same place on the ground as the one before are dropped.
-    Polyline(std::vector<glm::vec3> points, bool loop);
+    Polyline(const std::vector<glm::vec3>& points, bool loop);
     static bool samePlace(const glm::vec3& a, const glm::vec3& b);
 
     // Fewer than two distinct points: nothing to follow.

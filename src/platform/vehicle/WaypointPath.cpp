@@ -44,7 +44,7 @@ Route WaypointPath::routeOf(const Object& path) {
     std::vector<glm::vec3> points;
     for (const WaypointInfo& info : w)
         points.push_back(info.position);
-    route.shape = Polyline(std::move(points), loop);
+    route.shape = Polyline(points, loop);
     if (route.shape.empty()) w.clear();
     return route;
 }
