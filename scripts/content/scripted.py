@@ -103,7 +103,7 @@ def bus():
              centerOfMassOffset=[0, 1.0, 0]),
         box_collider((2.5, H - 0.4, BUS_LENGTH), center=(0, 0.5 + H / 2, 0)),
         comp("VehicleController", engineRunning=True, wheels=wheel_paths),
-        comp("AudioSource", clip="engine", loop=True),
+        comp("AudioSource", clip="engine-idle", loop=True),
     ], children=body + [
         obj("Door", position=vec(1.27, 0, BUS_LENGTH / 2 - 1.2), components=[comp("Animator")],
             children=[

@@ -605,8 +605,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
                       viewProjection[3][k]);
         glm::vec4 w(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
                     viewProjection[3][3]);
-        planes[static_cast<size_t>(2 * k)] = w + row;
-        planes[static_cast<size_t>(2 * k + 1)] = w - row;
+        planes[2 * static_cast<size_t>(k)] = w + row;
+        planes[2 * static_cast<size_t>(k) + 1] = w - row;
     }
     for (glm::vec4& p : planes)
         p /= glm::length(glm::vec3(p));

@@ -85,10 +85,10 @@ void SoundPlayer::postMix(void* player, Uint8* stream, int length) {
 void SoundPlayer::resample(int /*channel*/, void* stream, int length, void* state) {
     Channel& c = *static_cast<Channel*>(state);
     auto* out = static_cast<int16_t*>(stream);
-    const int frames = length / kFrameBytes;
+    const auto frames = static_cast<size_t>(length / kFrameBytes);
     const double step = std::max(c.pitch.load(std::memory_order_relaxed), 0.05f);
     const double gain = c.gain.load(std::memory_order_relaxed);
-    for (int i = 0; i < frames; ++i) {
+    for (size_t i = 0; i < frames; ++i) {
         if (c.position >= static_cast<double>(c.frames)) {
             if (c.loop && c.frames > 0) {
                 c.position = std::fmod(c.position, static_cast<double>(c.frames));

@@ -3,8 +3,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorPose.h"
 #include "platform/anim/CutScene.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/anim/Turntable.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 
