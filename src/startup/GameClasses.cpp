@@ -4,11 +4,11 @@
 #include "hud/TimeManager.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
+#include "menu/Achievement.h"
+#include "menu/AchievementManager.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
-#include "menu/Achievement.h"
-#include "menu/AchievementManager.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
@@ -22,6 +22,12 @@
 #include "rules/PickUpPassenger.h"
 #include "rules/Player_Script.h"
 #include "rules/StreetPeopleTrigger.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsScript.h"
+#include "services/ConsentManager.h"
+#include "startup/DailyRewardsScreen.h"
+#include "startup/IntegrationDailyRewards.h"
+#include "startup/ProfileManager.h"
 #include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
 #include "vehicle/AdvancedFuelSystem.h"
@@ -53,6 +59,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<LevelManagerParking>("LevelManagerParking");
     registry.add<LevelManagerOffRoad>("LevelManagerOffRoad");
     registry.add<LevelSelection>("LevelSelection");
+    registry.add<AdsManager>("AdsManager");
+    registry.add<AnalyticsScript>("AnalyticsScript");
+    registry.add<ConsentManager>("ConsentManager");
+    registry.add<ProfileManager>("ProfileManager");
+    registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
+    registry.add<DailyRewardsScreen>("DailyRewardsScreen");
 
     registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
     registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);

@@ -138,7 +138,8 @@ int DesktopApp::run() {
     ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    GameSession session({m_options.save, m_options.content, &m_err});
+    GameSession session(
+        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, true});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(false);
 

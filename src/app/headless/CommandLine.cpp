@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/rewards/CalendarDate.h"
+
 namespace busline {
 
 namespace {
@@ -12,7 +14,7 @@ bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
            flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
            flag == "--after" || flag == "--report-frames" || flag == "--keys" ||
-           flag == "--until-complete";
+           flag == "--until-complete" || flag == "--date" || flag == "--set";
 }
 
 std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
@@ -126,12 +128,12 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 return out;
             }
             std::string mode = args[++i];
-            if (mode == "menu") {
+            if (mode == "menu" || mode == "startup") {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
             if (mode != "city") {
-                out.error = "--autoplay knows the modes city and menu, not '" + mode + "'";
+                out.error = "--autoplay knows the modes city, menu and startup, not '" + mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
@@ -197,6 +199,21 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 out.error = err;
                 return out;
             }
+        } else if (flag == "--date") {
+            if (!bl::CalendarDate::parse(*value)) {
+                out.error = "--date takes a calendar day as YYYY-MM-DD, not '" + *value + "'";
+                return out;
+            }
+            o.date = *value;
+        } else if (flag == "--set") {
+            const size_t eq = value->find('=');
+            const size_t dot = value->find('.');
+            if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq) {
+                out.error = "--set takes SECTION.KEY=VALUE, as in --set ads.fillRate=0, not '" +
+                            *value + "'";
+                return out;
+            }
+            o.settings.push_back(*value);
         } else if (flag == "--report-frames") {
             if (std::string err = readFrameCount(*value, o.reportFrames); !err.empty()) {
                 out.error = err;
@@ -228,6 +245,7 @@ std::string CommandLine::usage() {
            "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
            "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
            "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
+           "               [--autoplay startup] [--date YYYY-MM-DD] [--set SECTION.KEY=VALUE]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -238,6 +256,11 @@ std::string CommandLine::usage() {
            "  --content DIR     the content folder (default: the one the game was built with)\n"
            "  --autoplay city N from the main menu, play city level N (from 0) on the autopilot\n"
            "  --autoplay menu   tour the garage: browse, a refused and a good purchase, select\n"
+           "  --autoplay startup from build index 0 to the main menu: consent, profile, daily\n"
+           "                    reward, each step printed\n"
+           "  --date YYYY-MM-DD the calendar day the daily reward counts as today\n"
+           "  --set S.K=VALUE   override one entry of content/settings.json, as in\n"
+           "                    --set ads.fillRate=0 or --set consent.required=true (repeatable)\n"
            "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
            "  --screenshot FILE save a PNG of the window after --after S game seconds, then quit\n"
            "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"

@@ -19,7 +19,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     double frameTime = 1.0 / 30;
     // --autoplay city LEVEL: play that city level (from 0) from the main menu on the autopilot;
-    // --autoplay menu: the garage tour (level unused).
+    // --autoplay menu: the garage tour; --autoplay startup: from build index 0 to the main menu
+    // (level unused for both).
     struct Autoplay {
         std::string mode;
         int level = 0;
@@ -46,13 +47,17 @@ struct Options {
     };
     std::vector<KeyPress> keys;
     std::optional<double> untilComplete;
+    // --date YYYY-MM-DD: the day the reward calendar counts as today; --set SECTION.KEY=VALUE:
+    // overrides of content/settings.json, in order.
+    std::optional<std::string> date;
+    std::vector<std::string> settings;
 };
 
 // Reads busline's command line:
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...] [--until-complete S]
+//           [--keys S:KEY,...] [--until-complete S] [--date YYYY-MM-DD] [--set S.K=VALUE]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

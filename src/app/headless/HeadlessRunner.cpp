@@ -34,7 +34,8 @@ int HeadlessRunner::play(bool demo) {
         }
     }
 
-    GameSession session({m_options.save, m_options.content, &m_err});
+    GameSession session(
+        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, false});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
     if (m_options.autoplay)
