@@ -9,7 +9,10 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import city  # noqa: E402
+import daily_reward  # noqa: E402
 import menu  # noqa: E402
+import profile_screen  # noqa: E402
+import startup  # noqa: E402
 import town  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
@@ -28,3 +31,6 @@ write("scenes/city.json", city.scene())
 
 
 write("scenes/menu.json", menu.scene())
+write("scenes/startup.json", startup.scene())
+write("scenes/profile.json", profile_screen.scene())
+write("scenes/daily_reward.json", daily_reward.scene())

@@ -13,6 +13,8 @@ void ConsentManager::onFirstFrame() {
 }
 
 void ConsentManager::RequestConsent() {
+    if (m_requested) return;
+    m_requested = true;
     bl::ConsentService* consent = bl::ConsentService::of(engine());
     if (!consent) {
         OnConsentInfoUpdated("No consent service.");
@@ -83,7 +85,8 @@ bl::Sequence ConsentManager::WatchHandOn() {
 
 void ConsentManager::describe(bl::Table<ConsentManager>& t) {
     t.field("requestDelay", &ConsentManager::requestDelay)
-        .field("handOnTimeout", &ConsentManager::handOnTimeout);
+        .field("handOnTimeout", &ConsentManager::handOnTimeout)
+        .operation("RequestConsent", &ConsentManager::RequestConsent);
 }
 
 }  // namespace busline

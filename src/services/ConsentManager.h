@@ -20,15 +20,19 @@ public:
     // Schedules the consent request and the watch on the hand-on.
     void onFirstFrame() override;
 
+    // Asks for the consent information now (the start-up screen's Start button); the step runs
+    // once, whoever asks first.
+    void RequestConsent();
+
     static void describe(bl::Table<ConsentManager>& t);
 
 private:
-    void RequestConsent();
     void OnConsentInfoUpdated(const std::string& error);
     void OnConsentFormDone(const std::string& error);
     void loadNextScene(const std::string& why);
     bl::Sequence WatchHandOn();
 
+    bool m_requested = false;
     bool m_handedOn = false;
     bool m_formOpen = false;  // the player has the consent form
 };

@@ -163,7 +163,10 @@ void ProfileManager::SaveProfileData() {
     store.writeText(NameKey, name);
     store.writeText(AgeKey, age);
     store.writeInt(PictureKey, selectedPictureIndex);
-    if (bl::Image* picture = finalSelectedPicture.get()) picture->sprite = selectedPicture;
+    if (bl::Image* picture = finalSelectedPicture.get()) {
+        picture->sprite = selectedPicture;
+        picture->color = selectedPictureColor;
+    }
     if (bl::Text* t = finalNameText.get()) t->text = "Name: " + name;
     if (bl::Text* t = finalAgeText.get()) t->text = "Age: " + age;
     AdsManager::ask(&AdsManager::ShowInterstitial);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
@@ -78,6 +79,7 @@ private:
 
     std::string selectedGender;
     std::string selectedPicture;
+    bl::Color selectedPictureColor;  // the picture's tint, shown with it in the summary
     int selectedPictureIndex = -1;
 };
 

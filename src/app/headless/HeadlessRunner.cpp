@@ -9,6 +9,7 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/JsonMatch.h"
 #include "app/headless/ScenarioConsole.h"
+#include "app/headless/StartupAutoplay.h"
 
 namespace busline {
 
@@ -38,6 +39,8 @@ int HeadlessRunner::play(bool demo) {
         {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, false});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
+    if (m_options.autoplay && m_options.autoplay->mode == "startup")
+        return StartupAutoplay(session, m_out, m_options.frameTime).play();
     if (m_options.autoplay)
         return Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
     if (std::string err = session.start(m_options.scene); !err.empty()) {

@@ -153,8 +153,12 @@ void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
     m_active->m_live = true;
     // A load is a pause the player expects, so the save's log is folded in here, off the frame.
     m_store->flush();
-    for (size_t i = 0; i < m_active->m_roots.size(); ++i) {
-        m_active->m_roots[i]->updateHierarchy(true);
+    // A root may move itself to the persistent scene while it is created: walk a copy.
+    std::vector<Handle<Object>> created;
+    for (auto& r : m_active->m_roots)
+        created.push_back(r->handle());
+    for (auto& h : created) {
+        if (Object* o = h.get()) o->updateHierarchy(true);
     }
 }
 
