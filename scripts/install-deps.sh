@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev

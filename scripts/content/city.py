@@ -1,13 +1,12 @@
-"""The city scene: the level HUD, the managers, the garage buses, the traffic and twelve
-levels, each a route of its own through the town."""
+"""The city scene: twelve levels, each a route of its own through the town with its stops,
+checkpoints, people and cut-scenes; the game manager, the traffic and the level extras; with
+the HUD and the garage buses from their own modules."""
 
-import math
-
+import garage
+import hud
 import town
-from town import comp, mesh, obj, vec, box_collider
-
-CITY_INDEX = 4
-MENU_INDEX = 3
+from objects import box_collider, comp, mesh, obj, ref, vec
+from town import along, crossings, lane_points, unit, yaw
 
 # Each route is a walk over street crossings (column, row) of the inner town, one block at a
 # time or straight runs; the ring road belongs to the traffic. Stops are the blocks (counted
@@ -42,55 +41,6 @@ LEVELS = [
 ]
 
 STOP_SECONDS = 2.0
-
-
-def crossings(route):
-    """Expands straight runs into single blocks."""
-    out = [route[0]]
-    for (a, b) in zip(route, route[1:]):
-        (i0, j0), (i1, j1) = a, b
-        assert i0 == i1 or j0 == j1, f"route leg {a} -> {b} is not along a street"
-        steps = max(abs(i1 - i0), abs(j1 - j0))
-        for s in range(1, steps + 1):
-            out.append((i0 + (i1 - i0) * s // steps, j0 + (j1 - j0) * s // steps))
-    return out
-
-
-def lane_points(nodes):
-    """The lane of a route: its corners pulled to the right-hand lane."""
-    pts = []
-    for k, n in enumerate(nodes):
-        x, z = town.node(*n)
-        offs = []
-        if k > 0:
-            px, pz = town.node(*nodes[k - 1])
-            offs.append(town.right_of(*unit(x - px, z - pz)))
-        if k + 1 < len(nodes):
-            nx, nz = town.node(*nodes[k + 1])
-            offs.append(town.right_of(*unit(nx - x, nz - z)))
-        ox = sum(o[0] for o in offs) * town.LANE_OFFSET
-        oz = sum(o[1] for o in offs) * town.LANE_OFFSET
-        if len(offs) == 2 and offs[0] == offs[1]:
-            ox, oz = ox / 2, oz / 2
-        pts.append((x + ox, z + oz))
-    return pts
-
-
-def unit(dx, dz):
-    d = math.hypot(dx, dz)
-    return (dx / d, dz / d)
-
-
-def along(a, b, f):
-    return (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
-
-
-def yaw(a, b):
-    return town.yaw_of(b[0] - a[0], b[1] - a[1])
-
-
-def ref(*parts):
-    return "/" + "/".join(parts)
 
 
 def level(index, spec):
@@ -323,209 +273,6 @@ def cut_scene(name, caption, keys, children=None):
         children=children)
 
 
-def hud(menu_index=MENU_INDEX):
-    from ui import button, call, image, loading_panel, panel, rect, slider, text
-    H = "/HUD"
-    ui = H + "#UiManager"
-    gm = "/GameManager#GameManager"
-    done = f"{H}/Complete"
-    pause_panel = panel("Pause", [
-        text("Title", rect(760, 160, 400, 80), "Paused", size=56),
-        button("Resume", rect(760, 280, 400, 90), "Resume", [call(ui, "Resume")]),
-        button("Restart", rect(760, 390, 400, 90), "Restart", [call(ui, "Restart")]),
-        button("Home", rect(760, 500, 400, 90), "Home", [call(ui, "Home")]),
-        button("Controls", rect(760, 610, 400, 90), "Change controls",
-               [call(ui, "ControlChange")]),
-        button("Steering", rect(560, 720, 390, 80), "Steering wheel", [call(ui, "Steering")]),
-        button("Arrows", rect(970, 720, 390, 80), "Arrow buttons", [call(ui, "Arrow")]),
-        text("Music Label", rect(560, 830, 300, 50), "Music", size=30),
-        slider("Music", rect(860, 840, 500, 30), 1, [call(ui, "ChangeVolume")]),
-        text("Sound Label", rect(560, 900, 300, 50), "Sound", size=30),
-        slider("Sound", rect(860, 910, 500, 30), 1, [call(ui, "ChangeVolumeSound")]),
-    ])
-    complete = panel("Complete", [
-        text("Title", rect(660, 180, 600, 90), "Level complete!", size=60, color=ACCENT_GOLD),
-        text("Reward", rect(660, 290, 600, 60), "+1200 coins", size=40),
-        text("Total Label", rect(660, 380, 300, 50), "Level time", size=32),
-        text("Total", rect(960, 380, 300, 50), "", size=32),
-        text("Remaining Label", rect(660, 440, 300, 50), "Time left", size=32),
-        text("Remaining", rect(960, 440, 300, 50), "", size=32),
-        text("Best Label", rect(660, 500, 300, 50), "Best time", size=32),
-        text("Best", rect(960, 500, 300, 50), "", size=32),
-        button("Next", rect(660, 620, 600, 100), "Next level", [call(ui, "Next")]),
-        button("Restart", rect(660, 740, 290, 90), "Replay", [call(ui, "Restart")]),
-        button("Home", rect(970, 740, 290, 90), "Home", [call(ui, "Home")]),
-    ])
-    fail = panel("Fail", [
-        text("Title", rect(660, 200, 600, 90), "Level failed", size=60, color="#E05252"),
-        button("Restart", rect(660, 360, 600, 100), "Try again", [call(ui, "Restart")]),
-        button("Skip Level", rect(660, 480, 600, 100), "Skip level (video)",
-               [call(ui, "SkipLevel")]),
-        button("Free Coins", rect(660, 600, 600, 100), "Free coins (video)",
-               [call(ui, "CoinAddFree")]),
-        button("Home", rect(660, 720, 600, 100), "Home", [call(ui, "Home")]),
-    ])
-    controls = obj("Controls", active=False, components=[comp("Canvas", sortingOrder=1)],
-                   children=[
-        obj("Arrows", children=[
-            image("Left", rect(60, 800, 200, 200), "#FFFFFF55", sprite="arrow-left"),
-            image("Right", rect(300, 800, 200, 200), "#FFFFFF55", sprite="arrow-right"),
-            image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
-            image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
-        ]),
-        obj("Wheel", active=False, children=[
-            image("Steering Wheel", rect(60, 700, 320, 320), "#FFFFFF55", sprite="wheel"),
-            image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
-            image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
-        ]),
-    ])
-    timer = obj("Timer", components=[comp("TimeManager",
-        remainingTimeText=f"{H}/Top Bar/Remaining#Text",
-        totalTimeText=f"{H}/Top Bar/Total#Text",
-        bestTimeText=f"{H}/Top Bar/Best#Text",
-        completionPanel=done,
-        completionTotalTimeText=f"{done}/Total#Text",
-        completionRemainingTimeText=f"{done}/Remaining#Text",
-        completionBestTimeText=f"{done}/Best#Text",
-        totalLevelTime=300)])
-    top = obj("Top Bar", children=[
-        image("Back", rect(660, 0, 600, 110), "#14202E99"),
-        text("Remaining", rect(860, 10, 200, 60), "05:00", size=52),
-        text("Total Label", rect(680, 70, 120, 30), "Total", size=22),
-        text("Total", rect(760, 70, 120, 30), "", size=22),
-        text("Best Label", rect(1040, 70, 120, 30), "Best", size=22),
-        text("Best", rect(1100, 70, 140, 30), "", size=22),
-        button("Pause", rect(1780, 20, 110, 110), "II", [call(ui, "Pause")]),
-    ])
-    return obj("HUD", components=[
-        comp("Canvas", sortingOrder=0),
-        comp("UiManager",
-             blackScreen=f"{H}/Black Screen", blackAnimation=f"{H}/Black Animation",
-             pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
-             FailPanel=f"{H}/Fail", instruction=f"{H}/Instruction",
-             vehicleControlsCanvas=f"{H}/Controls", engStartBtn=f"{H}/Engine Start",
-             filling_Fuel=f"{H}/Fuel/Filling", loading=f"{H}/Loading", skipButton=f"{H}/Skip", sadPanel=f"{H}/Sad",
-             arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
-             Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
-    ], children=[
-        top, timer, controls, fuel_gauge(), speedometer(),
-        obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
-                                             clipLength=2.5)]),
-        button("Engine Start", rect(810, 800, 300, 120), "Start engine",
-               [call(gm, "EngineStartBtn")], active=False, color="#38C172"),
-        button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
-               active=False),
-        panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
-        image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
-        image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
-        panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
-                                     color=ACCENT_GOLD))], color="#00000000"),
-        panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
-                                 color="#E05252"))], color="#00000080"),
-        pause_panel, complete, fail,
-        loading_panel("Loading", CITY_INDEX, f"{H}/Loading"),
-    ])
-
-
-ACCENT_GOLD = "#FFD24A"
-FUEL = "/HUD/Fuel"
-
-
-def typed(label):
-    """A label typed out behind a cursor the first time it is shown."""
-    label["components"].append(comp("TypewriterEffect", delay=0.06))
-    return label
-
-
-def fuel_gauge():
-    """The fuel gauge with its warning light, the two refuel buttons the fuel system shows when
-    the tank runs dry, the warning for too few coins and the refuelling indicator."""
-    from ui import button, image, rect, text
-    return obj("Fuel", children=[
-        image("Back", rect(30, 20, 420, 110), "#14202E99"),
-        text("Label", rect(50, 30, 120, 40), "Fuel", size=28),
-        obj("Gauge", components=[comp("Slider", rect=rect(50, 80, 300, 28), value=1,
-                                       minValue=0, maxValue=1, interactable=False)]),
-        image("Fill", rect(50, 80, 300, 28), "#00FF00FF"),
-        image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
-              sprite="fuel-light"),
-        button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
-               active=False, color="#2E86AB"),
-        button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,
-               color="#38C172"),
-        text("Not Enough Coins", rect(560, 700, 800, 80), "Not enough coins!", size=44,
-             color="#E05252", active=False),
-        text("Filling", rect(760, 140, 400, 60), "Filling the tank...", size=36,
-             color=ACCENT_GOLD, active=False),
-    ])
-
-
-def speedometer():
-    """The dial: a needle turning from 120 degrees at a standstill to -120 at 120 km/h."""
-    from ui import image, rect, text
-    H = "/HUD/Speedometer"
-    return obj("Speedometer", components=[comp("SpeedMeter",
-        targets=[f"/Buses/{b['name']}#RigidBody" for b in GARAGE],
-        maxSpeed=120, minSpeedArrowAngle=120, maxSpeedArrowAngle=-120,
-        speedLabel=f"{H}/Speed#Text", arrow=f"{H}/Needle")], children=[
-        image("Dial", rect(1640, 560, 240, 240), "#14202ECC", sprite="dial"),
-        image("Needle", rect(1755, 580, 10, 100), "#FF5A36FF"),
-        text("Speed", rect(1600, 810, 320, 40), "", size=28),
-    ])
-
-
-GARAGE = [
-    dict(name="City Bus", body="#F2C230", stripe="#2E5E9E", length=12.0, height=3.2),
-    dict(name="Coach", body="#E8ECEF", stripe="#C0392B", length=12.5, height=3.6),
-    dict(name="Electric Bus", body="#5FBF7F", stripe="#1F4E3D", length=11.5, height=3.1),
-    dict(name="Articulated", body="#D9534F", stripe="#F5F5F5", length=13.5, height=3.2),
-]
-
-
-def bus(index, spec, park_spots):
-    """A drivable garage bus: body, wheels, vehicle controller and the city bus script. Its
-    origin is at road level; the wheel objects stand where the wheel centres are."""
-    L, H = spec["length"], spec["height"]
-    name = spec["name"]
-    y = 0.38
-    front, rear = L / 2 - 2.7, -L / 2 + 3.3
-    spots = [(-1.05, front), (1.05, front), (-1.1, rear), (-0.8, rear), (0.8, rear), (1.1, rear)]
-    wheels = [obj(f"Wheel {k}", position=vec(x, y, z), children=[
-        obj("Tyre", rotation=[0, 0, 90], scale=[1.0, 0.3, 1.0],
-            components=[mesh("cylinder", "#1E1E1E")])]) for k, (x, z) in enumerate(spots)]
-    body = [
-        obj("Body", position=vec(0, 0.5 + H / 2, 0), scale=[2.5, H, L],
-            components=[mesh("box", spec["body"])]),
-        obj("Stripe", position=vec(0, 1.3, 0), scale=[2.52, 0.35, L * 0.98],
-            components=[mesh("box", spec["stripe"])]),
-        obj("Windows", position=vec(0, 0.5 + H * 0.72, 0.3), scale=[2.54, H * 0.32, L * 0.9],
-            components=[mesh("box", "#26323DCC")]),
-        obj("Windscreen", position=vec(0, 0.5 + H * 0.6, L / 2 + 0.01),
-            scale=[2.3, H * 0.55, 0.05], components=[mesh("box", "#2D3E4ECC")]),
-    ]
-    base = f"/Buses/{name}"
-    return obj(name, tag="Player", active=False, components=[
-        comp("RigidBody", mass=12000, drag=0.01, centerOfMassOffset=[0, 1.0, 0]),
-        box_collider((2.5, H - 0.4, L), center=(0, 0.5 + H / 2, 0)),
-        comp("VehicleController", engineRunning=False,
-             wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
-        comp("Animator"),
-        comp("Player_Script", player_Position=park_spots),
-        comp("AudioSource", clip="engine", loop=True),
-        comp("AdvancedFuelSystem",
-             fuelSlider=f"{FUEL}/Gauge#Slider", fuelFillImage=f"{FUEL}/Fill#Image",
-             lowFuelLight=f"{FUEL}/Low Fuel Light",
-             fuelEmptySound=f"{base}/Fuel Empty#AudioSource",
-             refuelSound=f"{base}/Refuel#AudioSource",
-             coinRefuelButton=f"{FUEL}/Refuel Coins#Button",
-             adRefuelButton=f"{FUEL}/Refuel Video#Button",
-             notEnoughCoinsWarning=f"{FUEL}/Not Enough Coins"),
-    ], children=body + wheels + [
-        obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5)]),
-        obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
-    ])
-
-
 def traffic():
     lanes = []
     ring = [(0, 0), (6, 0), (6, 6), (0, 6), (0, 0)]
@@ -579,7 +326,8 @@ def scene():
         cuts += [opening, ending]
         parks[i] = park
     park_paths = [f"/Park Spots/{p['name']}" for p in parks]
-    buses = [bus(i, spec, park_paths) for i, spec in enumerate(GARAGE)]
+    buses = [garage.bus(spec, park_paths) for spec in garage.GARAGE]
+    bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     props = []
     for i in range(len(LEVELS)):
         start = lane_points(crossings(LEVELS[i]["route"]))[0]
@@ -589,7 +337,7 @@ def scene():
         vehicleCam="/Main Camera",
         trafficManager="/Traffic/Manager",
         trafficSpawn="/Traffic/Spawner",
-        players=[f"/Buses/{b['name']}" for b in buses],
+        players=bus_paths,
         mainCam="/Main Camera#Camera",
         cityModeLevelInfo=records,
         showObjects=[f"/Level Extras/{n}" for n in
@@ -601,7 +349,7 @@ def scene():
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
                                           playOnAwake=True, volume=0.6)])
     return {"objects": [
-        manager, camera, music, hud(), traffic(), extras(),
+        manager, camera, music, hud.hud(bus_paths), traffic(), extras(),
         obj("Buses", children=buses),
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),

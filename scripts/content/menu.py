@@ -3,20 +3,12 @@
 import json
 import os
 
-import city
-from town import comp, mesh, obj
+import garage
+from objects import CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, comp, obj
 from ui import ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text
 
 M = "/Menu"
 MENU = f"{M}#Main_Menu"
-
-PARKING_INDEX = 5
-OFFROAD_INDEX = 6
-OPEN_WORLD_INDEX = 7
-
-# The garage buses in the order of the city's drivable buses; a completion pays 1200 coins, so
-# each bus costs a few completions more than the one before it.
-PRICES = [0, 2400, 4800, 7200]
 
 LOCKED = "#5A6470"
 
@@ -48,22 +40,6 @@ def op(name, argument=None):
 
 def show(path, on=True):
     return call(path, "SetActive", on)
-
-
-def showroom_model(spec, active):
-    """The garage's model of one bus: the city bus's shape on a turntable, with its name."""
-    L, H = spec["length"], spec["height"]
-    return obj(spec["name"], position=[0, 0, 0], rotation=[0, 35, 0], active=active, children=[
-        obj("Turntable", position=[0, 0.1, 0], scale=[9, 0.2, 15],
-            components=[mesh("cylinder", "#2B3542")]),
-        obj("Body", position=[0, 0.7 + H / 2, 0], scale=[2.5, H, L],
-            components=[mesh("box", spec["body"])]),
-        obj("Stripe", position=[0, 1.5, 0], scale=[2.52, 0.35, L * 0.98],
-            components=[mesh("box", spec["stripe"])]),
-        obj("Windows", position=[0, 0.7 + H * 0.72, 0.3], scale=[2.54, H * 0.32, L * 0.9],
-            components=[mesh("box", "#26323DCC")]),
-        text("Name", rect(660, 170, 600, 70), spec["name"], size=52),
-    ])
 
 
 def level_button(name, r, number, clicks):
@@ -101,11 +77,8 @@ def level_screen(name, component, count, scene_index, back, skip):
 
 
 def scene():
-    buses = city.GARAGE
-    garage = f"{M}/Garage"
-    records = [dict(busModel=f"{garage}/Showroom/{b['name']}", busName=b["name"],
-                    isBusLocked=0 if i == 0 else 1, busPrice=PRICES[i])
-               for i, b in enumerate(buses)]
+    shop = f"{M}/Garage"
+    records = garage.bus_records(shop)
     settings = f"{M}/Settings"
     camera = obj("Showroom Camera", position=[0, 4.5, -20], rotation=[8, 0, 0],
                  components=[comp("Camera", fieldOfView=50)])
@@ -122,14 +95,14 @@ def scene():
              Button=f"{settings}/Buttons/Chosen",
              Steering=f"{settings}/Steering/Chosen",
              Tilt=f"{settings}/Tilt/Chosen",
-             notification=f"{garage}/Not Enough Coins",
-             selectbtn=f"{garage}/Select",
-             buybtn=f"{garage}/Buy",
-             adBtn=f"{garage}/Watch Video",
-             loading=f"{garage}/Loading",
+             notification=f"{shop}/Not Enough Coins",
+             selectbtn=f"{shop}/Select",
+             buybtn=f"{shop}/Buy",
+             adBtn=f"{shop}/Watch Video",
+             loading=f"{shop}/Loading",
              menuPanel=f"{M}/Main",
              exitPanel=f"{M}/Exit",
-             garagePanel=garage,
+             garagePanel=shop,
              settingPanel=settings,
              modePanel=f"{M}/Mode",
              levelCity=f"{M}/City Levels",
@@ -139,7 +112,7 @@ def scene():
              achievementPanel=f"{M}/Achievements",
              loadingOpenMode=f"{M}/Open World Loading",
              BusData=records,
-             priceText=f"{garage}/Price#Text",
+             priceText=f"{shop}/Price#Text",
              busindex=0),
     ], children=[
         image("Background", rect(0, 0, 1920, 1080), "#1B2A41"),
@@ -160,7 +133,7 @@ def scene():
                    [op("OtherTitle2")]),
         ]),
         panel("Garage", color="#00000000", children=[
-            obj("Showroom", children=[showroom_model(b, i == 0) for i, b in enumerate(buses)]),
+            garage.showroom(),
             button("Previous", rect(120, 470, 160, 140), "<", [op("ChangePlayerButton", -1)]),
             button("Next", rect(1640, 470, 160, 140), ">", [op("ChangePlayerButton", 1)]),
             text("Price", rect(660, 780, 600, 70), "UNLOCKED", size=48),
@@ -169,13 +142,13 @@ def scene():
             button("Watch Video", rect(980, 880, 380, 120), "Watch video to unlock",
                    [op("LoadRewardedAd")], active=False),
             button("Back", rect(120, 900, 300, 110), "Back",
-                   [show(garage, False), show(f"{M}/Main")]),
+                   [show(shop, False), show(f"{M}/Main")]),
             panel("Not Enough Coins", r=rect(560, 340, 800, 400), children=[
                 text("Message", rect(600, 380, 720, 120), "Not enough coins", size=52),
                 button("Get Coins", rect(600, 580, 340, 110), "Get coins",
-                       [show(f"{garage}/Not Enough Coins", False), op("PlusCoinPanel")]),
+                       [show(f"{shop}/Not Enough Coins", False), op("PlusCoinPanel")]),
                 button("OK", rect(980, 580, 340, 110), "OK",
-                       [show(f"{garage}/Not Enough Coins", False)]),
+                       [show(f"{shop}/Not Enough Coins", False)]),
             ]),
             panel("Loading", color="#0B1220E6", children=[
                 text("Title", rect(660, 480, 600, 100), "Loading...", size=56),
@@ -189,7 +162,7 @@ def scene():
             button("Open World", rect(1340, 360, 320, 300), "Open World", [op("OpenMode")]),
             button("Back", rect(180, 900, 300, 110), "Back", [op("Mode_Back_Button")]),
         ]),
-        level_screen("City Levels", "LevelManager", 12, city.CITY_INDEX,
+        level_screen("City Levels", "LevelManager", 12, CITY_INDEX,
                      [op("City_Back")], "SkipLevel"),
         level_screen("Parking Levels", "LevelManagerParking", 12, PARKING_INDEX,
                      [show(f"{M}/Parking Levels", False), show(f"{M}/Mode")],

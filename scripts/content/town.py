@@ -1,9 +1,12 @@
 """The town every city level is driven in: a grid of streets, blocks of buildings, trees and
-street furniture. Shared by the environment template and the city scene, so routes, stops and
-buildings always agree on where the streets are."""
+street furniture, and the lanes that routes follow over its crossings. Shared by the
+environment template and the city scene, so routes, stops and buildings always agree on where
+the streets are."""
 
 import math
 import random
+
+from objects import box_collider, comp, flat_box, mesh, obj, solid_box, vec
 
 BLOCK = 60.0          # distance between street centre lines
 ROAD_WIDTH = 16.0     # kerb to kerb
@@ -34,10 +37,6 @@ def node(i, j):
     return (line(i), line(j))
 
 
-def vec(x, y, z):
-    return [round(x, 3), round(y, 3), round(z, 3)]
-
-
 def yaw_of(dx, dz):
     return math.degrees(math.atan2(dx, dz))
 
@@ -46,56 +45,50 @@ def right_of(dx, dz):
     return (dz, -dx)
 
 
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None,
-        active=True, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+def crossings(route):
+    """Expands a walk over street crossings (column, row) with straight runs into single
+    blocks."""
+    out = [route[0]]
+    for (a, b) in zip(route, route[1:]):
+        (i0, j0), (i1, j1) = a, b
+        assert i0 == i1 or j0 == j1, f"route leg {a} -> {b} is not along a street"
+        steps = max(abs(i1 - i0), abs(j1 - j0))
+        for s in range(1, steps + 1):
+            out.append((i0 + (i1 - i0) * s // steps, j0 + (j1 - j0) * s // steps))
+    return out
 
 
-def comp(kind, enabled=True, **fields):
-    c = {"type": kind}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
+def lane_points(nodes):
+    """The lane of a route: its corners pulled to the right-hand lane."""
+    pts = []
+    for k, n in enumerate(nodes):
+        x, z = node(*n)
+        offs = []
+        if k > 0:
+            px, pz = node(*nodes[k - 1])
+            offs.append(right_of(*unit(x - px, z - pz)))
+        if k + 1 < len(nodes):
+            nx, nz = node(*nodes[k + 1])
+            offs.append(right_of(*unit(nx - x, nz - z)))
+        ox = sum(o[0] for o in offs) * LANE_OFFSET
+        oz = sum(o[1] for o in offs) * LANE_OFFSET
+        if len(offs) == 2 and offs[0] == offs[1]:
+            ox, oz = ox / 2, oz / 2
+        pts.append((x + ox, z + oz))
+    return pts
 
 
-def mesh(shape, color):
-    return comp("MeshRenderer", mesh=shape, color=color)
+def unit(dx, dz):
+    d = math.hypot(dx, dz)
+    return (dx / d, dz / d)
 
 
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    fields = {"size": list(size), "center": list(center)}
-    if trigger:
-        fields["isTrigger"] = True
-    return comp("BoxCollider", **fields)
+def along(a, b, f):
+    return (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
 
 
-def solid_box(name, position, size, color, rotation=None):
-    """A static box that is seen and hit: buildings, shelters."""
-    return obj(name, position=position, rotation=rotation, scale=list(size),
-               components=[mesh("box", color), box_collider((1, 1, 1))])
-
-
-def flat_box(name, position, size, color, rotation=None):
-    """A box that is only seen: road surfaces, markings."""
-    return obj(name, position=position, rotation=rotation, scale=list(size),
-               components=[mesh("box", color)])
+def yaw(a, b):
+    return yaw_of(b[0] - a[0], b[1] - a[1])
 
 
 def environment():

@@ -1,6 +1,6 @@
 """Widgets as scene objects, on a 1920 x 1080 canvas."""
 
-from town import comp, obj
+from objects import comp, obj
 
 WHITE = "#FFFFFF"
 PANEL = "#14202ECC"

@@ -2,10 +2,6 @@
 
 #include "hud/TimeManager.h"
 #include "menu/AchievementManager.h"
-#include "modes/GameManager.h"
-#include "modes/GameManagerOffRoad.h"
-#include "modes/OpenWorldManager.h"
-#include "modes/ParkingManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Activation.h"
@@ -18,6 +14,7 @@
 #include "services/AdsManager.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
+#include "state/LevelHost.h"
 #include "state/SaveRules.h"
 #include "state/SceneVocabulary.h"
 
@@ -75,7 +72,7 @@ void UiManager::onCreate() {
 
 void UiManager::onFirstFrame() {
     HideAd();
-    if (!OpenWorldManager::instance) InitializeTimeManager();
+    if (!LevelHost::playing(Modes::OpenWorld)) InitializeTimeManager();
 }
 
 void UiManager::InitializeTimeManager() {
@@ -90,21 +87,32 @@ void UiManager::InitializeTimeManager() {
     }
 }
 
+bool UiManager::ClaimWin() {
+    if (m_end == LevelEnd::Running) m_end = LevelEnd::Won;
+    return m_end == LevelEnd::Won;
+}
+
+bool UiManager::ClaimFailure() {
+    if (m_end == LevelEnd::Running) m_end = LevelEnd::Failed;
+    return m_end == LevelEnd::Failed;
+}
+
 void UiManager::Complete() {
+    // After the failure has begun, or a first completion, this pays and shows nothing.
+    if (!ClaimWin()) return;
+    m_end = LevelEnd::Completed;
     bl::activate(completeGame);
     if (TimeManager* timer = TimeManager::Instance.get()) timer->CompleteLevel();
     bl::KeyStore& store = engine().store();
     const int level = CommonInfo::currentLevel;
-    auto advanceProgress = [&](Modes mode) {
-        const char* key = SaveRules::progressKey(mode);
+    LevelHost* host = LevelHost::current.get();
+    if (LevelHost* city = LevelHost::playing(Modes::CityMode)) city->stopTraffic();
+    if (const char* key = host ? host->progressKey() : nullptr) {
         const int progress = store.readInt(key, 0);
         if (progress == level)
             store.writeInt(key, SaveRules::progressAfterCompletion(progress, level));
-    };
-    if (GameManager* city = GameManager::instance.get()) {
-        bl::deactivate(city->trafficManager);
-        bl::deactivate(city->trafficSpawn);
-        advanceProgress(Modes::CityMode);
+    }
+    if (LevelHost::playing(Modes::CityMode)) {
         const int n = store.readInt(Keys::LevelsCompleted, 0) + 1;
         if (AchievementManager* achievements = AchievementManager::Instance.get()) {
             achievements->OnLevelComplete(n);
@@ -112,8 +120,6 @@ void UiManager::Complete() {
             store.writeInt(Keys::LevelsCompleted, n);
         }
     }
-    if (ParkingManager::instance) advanceProgress(Modes::ParkingMode);
-    if (GameManagerOffRoad::instance) advanceProgress(Modes::OffRoad);
     SaveRules::addCoins(store, SaveRules::completionCoins);
     BannerAd();
     IntersitialAd();
@@ -143,43 +149,39 @@ void UiManager::Skip(int levelCount) {
     }
 }
 
-// Without the mode's manager there is no list: the level counts as the last one.
-void UiManager::Next() {
-    GameManager* m = GameManager::instance.get();
-    Advance(m ? static_cast<int>(m->cityModeLevelInfo.size()) : 0);
+// The level count of the mode's list; without that mode's manager there is no list and the
+// level counts as the last one.
+int UiManager::levelCountOf(Modes mode) {
+    LevelHost* host = LevelHost::playing(mode);
+    return host ? host->levelCount() : 0;
 }
 
-void UiManager::NextPark() {
-    ParkingManager* m = ParkingManager::instance.get();
-    Advance(m ? static_cast<int>(m->parkingModeLevelInfo.size()) : 0);
-}
-
-void UiManager::NextOffRoad() {
-    GameManagerOffRoad* m = GameManagerOffRoad::instance.get();
-    Advance(m ? static_cast<int>(m->offRoadLevelInfo.size()) : 0);
-}
+void UiManager::Next() { Advance(levelCountOf(Modes::CityMode)); }
+void UiManager::NextPark() { Advance(levelCountOf(Modes::ParkingMode)); }
+void UiManager::NextOffRoad() { Advance(levelCountOf(Modes::OffRoad)); }
 
 void UiManager::SkipLevel() {
     SkipLevelWatchAd();
-    GameManager* m = GameManager::instance.get();
-    Skip(m ? static_cast<int>(m->cityModeLevelInfo.size()) : 0);
+    Skip(levelCountOf(Modes::CityMode));
 }
 
 void UiManager::SkipLevelParking() {
     SkipLevelParkWatchAd();
-    ParkingManager* m = ParkingManager::instance.get();
-    Skip(m ? static_cast<int>(m->parkingModeLevelInfo.size()) : 0);
+    Skip(levelCountOf(Modes::ParkingMode));
 }
 
 void UiManager::SkipLevelOffRoad() {
     SkipLevelOffRoadAd();
-    GameManagerOffRoad* m = GameManagerOffRoad::instance.get();
-    Skip(m ? static_cast<int>(m->offRoadLevelInfo.size()) : 0);
+    Skip(levelCountOf(Modes::OffRoad));
 }
 
 void UiManager::CoinAddFree() { FreeCoinAd(); }
 
+// Pause and Resume pair up while the level runs: a second Pause would save the muted volume,
+// and either one after the level ended would bring a failed or finished level back to life.
 void UiManager::Pause() {
+    if (m_paused || levelEnded()) return;
+    m_paused = true;
     bl::AudioSystem& audio = bl::AudioSystem::of(engine());
     previousVolume = audio.listenerVolume();
     bl::deactivate(vehicleControlsCanvas);
@@ -192,14 +194,13 @@ void UiManager::Pause() {
 }
 
 void UiManager::Resume() {
-    auto startEngine = [](const bl::ObjectHandle& bus) {
-        bl::Object* o = bus.get();
-        if (auto* vehicle = o ? o->get<bl::VehicleController>() : nullptr) vehicle->StartEngine();
-    };
-    if (GameManager* m = GameManager::instance.get()) startEngine(m->player);
-    if (ParkingManager* m = ParkingManager::instance.get()) startEngine(m->player);
-    if (OpenWorldManager* m = OpenWorldManager::instance.get()) startEngine(m->player);
-    if (GameManagerOffRoad* m = GameManagerOffRoad::instance.get()) startEngine(m->player);
+    if (!m_paused || levelEnded()) return;
+    m_paused = false;
+    if (LevelHost* host = LevelHost::current.get()) {
+        bl::Object* bus = host->levelBus().get();
+        if (auto* vehicle = bus ? bus->get<bl::VehicleController>() : nullptr)
+            vehicle->StartEngine();
+    }
     bl::activate(vehicleControlsCanvas);
     bl::deactivate(pauseGame);
     if (TimeManager* timer = TimeManager::Instance.get()) timer->SetPaused(false);
@@ -223,6 +224,8 @@ bl::Sequence UiManager::PanelRestart() {
 void UiManager::OnTimeRunOut() { start(SadAndFail()); }
 
 bl::Sequence UiManager::SadAndFail() {
+    // Once the finish is reached the countdown can no longer fail the level.
+    if (!ClaimFailure()) co_return;
     bl::deactivate(vehicleControlsCanvas);
     bl::activate(sadPanel);
     co_await bl::seconds(3);

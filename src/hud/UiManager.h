@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
+#include "state/Modes.h"
 
 namespace bl {
 class AudioSource;
@@ -59,6 +60,13 @@ public:
 
     // The timed-out failure: the sad panel for 3 seconds, then the failure panel, frozen.
     bl::Sequence SadAndFail();
+    // A level ends once, won or failed, and whichever end comes first holds. A finish sequence
+    // claims the win when the bus reaches the finish (then only `Complete` can follow); a
+    // failure claims the failure when it begins (further failure sequences may follow). Each
+    // says false when the other end came first.
+    bool ClaimWin();
+    bool ClaimFailure();
+    bool levelEnded() const { return m_end != LevelEnd::Running; }
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -82,7 +90,12 @@ private:
     void SkipLevelOffRoadAd();
     void FreeCoinAd();
 
+    static int levelCountOf(Modes mode);
+
     float previousVolume = 0;
+    enum class LevelEnd { Running, Won, Completed, Failed };
+    bool m_paused = false;
+    LevelEnd m_end = LevelEnd::Running;
 };
 
 }  // namespace busline

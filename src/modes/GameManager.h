@@ -2,39 +2,19 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Object.h"
-#include "platform/core/Reflection.h"
-#include "state/LevelInfo.h"
-#include "state/Modes.h"
-
-namespace bl {
-class Camera;
-}
+#include "modes/ModeManager.h"
 
 namespace busline {
 
-// The city-mode manager: builds the chosen level, places the chosen bus, plays the opening
-// cut-scene for the level's fixed time and hands over to the player through the engine-start
-// button. One lives for exactly one level attempt.
-class GameManager : public bl::Component {
+// The city-mode manager: hands over through the engine-start button, runs the AI traffic from
+// the start, logs the level's start and switches a few level-specific objects. One lives for
+// exactly one level attempt.
+class GameManager : public ModeManager {
 public:
     static bl::Handle<GameManager> instance;
 
-    bool isTesting = false;
-    int levelIndex = 0;
-    int playerIndex = 0;
     bl::ObjectHandle bgMusic;
-    bl::ObjectHandle player;
     bl::ObjectHandle vehicleCam;
-    bl::ObjectHandle trafficManager;
-    bl::ObjectHandle trafficSpawn;
-    std::vector<bl::ObjectHandle> players;
-    bl::Handle<bl::Camera> mainCam;
-    Modes selectedMode = Modes::CityMode;
-    int selectedLevel = 0;
-    Modes mode = Modes::CityMode;
     std::vector<LevelInfo> cityModeLevelInfo;
     std::vector<bl::ObjectHandle> showObjects;
     std::vector<bl::ObjectHandle> skipObject;
@@ -43,28 +23,26 @@ public:
     static constexpr float openingSeconds[12] = {45, 13.3f, 14.5f, 18, 22.5f, 20,
                                                  20, 18,    14.5f, 20, 13.6f, 14};
 
-    void Skip();
-    void EngineStartBtn();
-    void GateAnimation(bool isOpening);
-    void StartVehicle();
-    void SetCamera();
+    GameManager();
 
-    void onCreate() override;
-    void onFirstFrame() override;
+    void EngineStartBtn() { startEngineSequence(); }
+    void SetCamera();
 
     static void describe(bl::Table<GameManager>& t);
 
 private:
-    void LoadEnvironment();
-    void AssignGameSettings();
-    void TopBigAd();
-    bl::Sequence Opening();
-    bl::Sequence EnginePanel();
-    const LevelInfo* record() const;
-    void showObject(size_t index, bool active);
+    bool registerInstance() override;
+    const std::vector<LevelInfo>& levels() const override { return cityModeLevelInfo; }
+    std::optional<float> openingTime(int level) const override {
+        return fromTable(openingSeconds, level);
+    }
+    void openingStaged() override;
+    void openingWaitBegins() override;
+    void openingWaitEnded() override;
+    void skipObjects() override;
+    void engineStarted() override { SetCamera(); }
 
-    int selectedPlayer = 0;
-    bool isSkip = false;
+    void showObject(size_t index, bool active);
 };
 
 }  // namespace busline

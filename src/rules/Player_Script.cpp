@@ -55,6 +55,8 @@ void Player_Script::reachFinish(bl::Object& finish) {
 
 bl::Sequence Player_Script::LastStop() {
     UiManager* ui = UiManager::instance.get();
+    // A level that has already failed stays failed.
+    if (ui && !ui->ClaimWin()) co_return;
     BusHandOff::takeOver(&object(), 15);
     if (ui) bl::activate(ui->blackAnimation);
     co_await bl::seconds(5);

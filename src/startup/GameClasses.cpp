@@ -12,6 +12,9 @@
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/GameManager.h"
+#include "modes/GameManagerOffRoad.h"
+#include "modes/OpenWorldManager.h"
+#include "modes/ParkingManager.h"
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
@@ -41,6 +44,9 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerVehicleClasses(registry);
 
     registry.add<GameManager>("GameManager");
+    registry.add<ParkingManager>("ParkingManager");
+    registry.add<GameManagerOffRoad>("GameManagerOffRoad");
+    registry.add<OpenWorldManager>("OpenWorldManager");
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
     registry.add<Player_Script>("Player_Script");

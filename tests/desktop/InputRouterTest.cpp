@@ -5,7 +5,7 @@
 #include "app/desktop/UiPainter.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {

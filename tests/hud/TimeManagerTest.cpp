@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/store/KeyStore.h"
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/store/KeyStore.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {
@@ -83,7 +83,94 @@ TEST_F(UiManagerTest, PauseAndResumeKeepTheVolumeAndStartTheEngine) {
     l.ui->Pause();
     l.ui->Pause();
     l.ui->Resume();
-    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0) << "the second pause saved the muted volume";
+    EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.4f) << "a pause while paused changes nothing";
+}
+
+// Whichever end comes first holds: a finished level cannot fail, a failed one cannot be
+// finished, and neither comes back to life through the pause panel.
+TEST(UiManagerEnds, TheFirstEndHolds) {
+    {
+        CityLevel l(2);
+        l.engine.store().writeInt("TotalCash", 0);
+        l.start();
+        l.ui->OnTimeRunOut();
+        l.run(5);
+        l.ui->Complete();
+        EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
+        EXPECT_EQ(l.engine.store().readInt("PlayedLevels", 0), 0);
+        EXPECT_FALSE(l.active(l.ui->completeGame));
+        EXPECT_TRUE(l.active(l.ui->FailPanel));
+    }
+    {
+        CityLevel l(2);
+        l.start();
+        l.ui->Complete();
+        l.ui->OnTimeRunOut();
+        l.run(4);
+        EXPECT_FALSE(l.active(l.ui->sadPanel));
+        EXPECT_FALSE(l.active(l.ui->FailPanel));
+        EXPECT_DOUBLE_EQ(l.engine.timeScale(), 1);
+    }
+}
+
+TEST(UiManagerEnds, PauseAndResumeDoNothingOnceTheLevelHasEnded) {
+    for (bool failed : {true, false}) {
+        CityLevel l(2);
+        l.start();
+        if (failed) {
+            l.ui->OnTimeRunOut();
+            l.run(3.1);
+        } else {
+            l.ui->Complete();
+        }
+        const double scale = l.engine.timeScale();
+        l.ui->Pause();
+        l.ui->Resume();
+        EXPECT_DOUBLE_EQ(l.engine.timeScale(), scale) << (failed ? "failed" : "completed");
+        EXPECT_FALSE(l.active(l.ui->vehicleControlsCanvas));
+        EXPECT_FALSE(l.vehicle(l.city->player)->engineRunning);
+    }
+}
+
+// Completion and the next-level bound follow whichever mode's manager is alive.
+TEST(UiManagerModes, CompletionAdvancesTheLiveModesProgressOnly) {
+    {
+        testing::ModeLevel<ParkingManager> l(3, 0, 5);
+        l.engine.store().writeInt("PlayedLevel", 3);
+        l.start();
+        l.ui->Complete();
+        EXPECT_EQ(l.engine.store().readInt("PlayedLevel", 0), 4);
+        EXPECT_FALSE(l.engine.store().has("PlayedLevels"));
+        EXPECT_FALSE(l.engine.store().has("LevelsCompleted"));
+        EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
+    }
+    {
+        testing::ModeLevel<GameManagerOffRoad> l(0, 0, 15);
+        l.start();
+        l.ui->Complete();
+        EXPECT_EQ(l.engine.store().readInt("PlayLevel", 0), 1);
+        EXPECT_FALSE(l.engine.store().has("LevelsCompleted"));
+    }
+}
+
+TEST(UiManagerModes, NextIsBoundedByTheLiveModesListOnly) {
+    testing::ModeLevel<ParkingManager> l(3, 0, 5);
+    l.start();
+    l.ui->Next();  // a city button in a parking scene: no city list, so the last level
+    EXPECT_EQ(CommonInfo::currentLevel, 3);
+    l.ui->NextPark();
+    EXPECT_EQ(CommonInfo::currentLevel, 4);
+    EXPECT_TRUE(l.active(l.ui->loading));
+    l.ui->SkipLevelParking();
+    EXPECT_EQ(CommonInfo::currentLevel, 4) << "level 4 is the last of five";
+}
+
+TEST(UiManagerModes, ResumeStartsTheLiveModesBus) {
+    testing::ModeLevel<OpenWorldManager> l(0);
+    l.start();
+    l.ui->Pause();
+    l.ui->Resume();
+    EXPECT_TRUE(l.vehicle(l.manager->player)->engineRunning);
 }
 
 TEST_F(UiManagerTest, ControlChangeCyclesWheelTiltTouch) {

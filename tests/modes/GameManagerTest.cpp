@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/CityLevel.h"
+#include "support/ModeLevel.h"
 
 namespace busline {
 namespace {
@@ -10,6 +10,7 @@ using testing::CityLevel;
 // One opening per level index: nothing is handed over a frame before the opening time, and
 // everything is a frame after it.
 TEST(GameManagerOpening, HandsOverAfterEachLevelsOpeningTime) {
+    const double openingSeconds[12] = {45, 13.3, 14.5, 18, 22.5, 20, 20, 18, 14.5, 20, 13.6, 14};
     for (int level = 0; level < 12; ++level) {
         CityLevel l(level);
         l.start();
@@ -18,7 +19,7 @@ TEST(GameManagerOpening, HandsOverAfterEachLevelsOpeningTime) {
         EXPECT_TRUE(l.active(info.startCutScene));
         EXPECT_TRUE(l.active(l.ui->skipButton));
         EXPECT_TRUE(l.active(l.city->trafficManager));
-        const double opening = GameManager::openingSeconds[level];
+        const double opening = openingSeconds[level];
         l.run(opening - 0.05);
         EXPECT_FALSE(l.active(l.ui->engStartBtn)) << "level " << level;
         l.run(0.1);

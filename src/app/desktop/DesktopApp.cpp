@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/desktop/AutoDriver.h"
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Renderer.h"
@@ -22,6 +21,7 @@
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
+#include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
 
 namespace busline {
@@ -153,7 +153,7 @@ int DesktopApp::run() {
     UiPainter painter;
     InputRouter input(engine);
     SoundPlayer sound;
-    std::optional<AutoDriver> autodriver;
+    std::optional<LevelDriver> autodriver;
     if (m_options.autodrive) autodriver.emplace();
 
     if (std::string err = session.start(m_options.scene); !err.empty()) {

@@ -1,13 +1,15 @@
 #include "app/headless/Autoplay.h"
 
+#include <string_view>
+
 #include <cstdio>
 #include <ostream>
 #include <vector>
 
+#include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
 #include "menu/LevelManager.h"
 #include "menu/Main_Menu.h"
-#include "modes/GameManager.h"
 #include "platform/core/Registry.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
@@ -17,6 +19,7 @@
 #include "rules/CheckPoint.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
+#include "state/LevelHost.h"
 #include "state/SaveRules.h"
 
 namespace busline {
@@ -94,7 +97,7 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
     bl::Engine& engine = m_session.engine();
     while (!done()) {
         UiManager* ui = UiManager::instance.get();
-        if (!ui || !GameManager::instance) {
+        if (!ui || !LevelHost::current) {
             m_failure = std::string("the level went away while waiting for ") + waitingFor;
             return false;
         }
@@ -207,48 +210,24 @@ int Autoplay::playCity(int level) {
         return fail(m_failure);
     }
     engine.runFrame(0);
-    GameManager* city = GameManager::instance.get();
+    LevelHost* host = LevelHost::current.get();
     UiManager* ui = UiManager::instance.get();
-    if (!city || !ui) return fail("the city scene has no level manager or flow controller");
-    if (level < 0 || level >= static_cast<int>(city->cityModeLevelInfo.size())) {
+    if (!host || !ui) return fail("the city scene has no level manager or flow controller");
+    if (level < 0 || level >= host->levelCount()) {
         return fail("the city has no level " + std::to_string(level));
     }
     say("city level " + std::to_string(level + 1) + " loaded");
 
-    auto press = [&](const bl::ObjectHandle& o, const char* what) {
-        bl::Button* b = o ? o->get<bl::Button>() : nullptr;
-        std::string refused = b ? b->click() : std::string(what) + " has no button";
-        if (!refused.empty()) say(std::string("could not press ") + what + ": " + refused);
-        return refused.empty();
+    LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
+    auto driving = [&] {
+        driver.step();
+        return driver.driving() || !driver.problem().empty();
     };
-
-    if (!runUntil([&] { return active(ui->skipButton) || active(ui->engStartBtn); },
-                  "the opening")) {
-        return fail(m_failure);
-    }
-    if (active(ui->skipButton) && !active(ui->engStartBtn)) {
-        if (!press(ui->skipButton, "the skip button")) return fail("the opening cannot be skipped");
-        say("opening skipped");
-    }
-    if (!runUntil([&] { return active(ui->engStartBtn); }, "the engine-start button")) {
-        return fail(m_failure);
-    }
-    say("opening done");
-    if (!press(ui->engStartBtn, "the engine-start button")) return fail("no engine start");
-    bl::Object* bus = city->player.get();
-    auto* vehicle = bus ? bus->get<bl::VehicleController>() : nullptr;
-    if (!vehicle) return fail("the level has no drivable bus");
-    if (!runUntil([&] { return vehicle->engineRunning; }, "the engine to start")) {
-        return fail(m_failure);
-    }
-    say("engine started");
-
-    const LevelInfo& info = city->cityModeLevelInfo[static_cast<size_t>(level)];
-    bl::Object* route = info.level ? info.level->child("Route") : nullptr;
-    if (!route) return fail("the level has no Route to drive");
-    auto* pilot = bl::Registry::attach<bl::Autopilot>(*bus);
-    pilot->path = route->handle();
-    pilot->active = true;
+    if (!runUntil(driving, "the engine to start")) return fail(m_failure);
+    if (!driver.driving()) return fail(driver.problem());
+    bl::Autopilot* pilot = driver.pilot();
+    auto* vehicle = driver.bus()->get<bl::VehicleController>();
+    const LevelInfo& info = *host->levelRecord();
 
     std::vector<bl::Handle<CheckPoint>> checkpoints;
     collect(*info.level, checkpoints);

@@ -95,15 +95,17 @@ class Table {
 public:
     explicit Table(TypeInfo& info) : m_info(info) {}
 
-    template <class F>
-    Table& field(std::string name, F T::*member) {
+    // A member of T or of one of its bases: a class lists the inherited fields it has.
+    template <class F, class B>
+    requires std::is_base_of_v<B, T> Table& field(std::string name, F B::*member) {
         m_info.fields.push_back({std::move(name), &codecOf<F>(), [member](void* o) -> void* {
                                      return &(static_cast<T*>(o)->*member);
                                  }});
         return *this;
     }
 
-    Table& operation(std::string name, void (T::*fn)()) {
+    template <class B>
+    requires std::is_base_of_v<B, T> Table& operation(std::string name, void (B::*fn)()) {
         m_info.operations.push_back(
             {std::move(name), nullptr,
              [fn](void* self, const Json&, const RefResolver&) {
@@ -114,8 +116,8 @@ public:
         return *this;
     }
 
-    template <class A>
-    Table& operation(std::string name, void (T::*fn)(A)) {
+    template <class A, class B>
+    requires std::is_base_of_v<B, T> Table& operation(std::string name, void (B::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         m_info.operations.push_back({std::move(name), &codecOf<Arg>(),
                                      [fn](void* self, const Json& arg, const RefResolver& refs) {

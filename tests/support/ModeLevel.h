@@ -6,6 +6,9 @@
 #include "hud/TimeManager.h"
 #include "hud/UiManager.h"
 #include "modes/GameManager.h"
+#include "modes/GameManagerOffRoad.h"
+#include "modes/OpenWorldManager.h"
+#include "modes/ParkingManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -20,19 +23,24 @@
 
 namespace busline::testing {
 
-// A city level scene built in code: the flow controller with its panels, a timer with its
-// labels, the city manager with twelve level records and two garage buses. Nothing is loaded
-// from files, so each test sees exactly the objects it names.
-class CityLevel {
+inline std::vector<LevelInfo>& levelList(GameManager& m) { return m.cityModeLevelInfo; }
+inline std::vector<LevelInfo>& levelList(ParkingManager& m) { return m.parkingModeLevelInfo; }
+inline std::vector<LevelInfo>& levelList(GameManagerOffRoad& m) { return m.offRoadLevelInfo; }
+inline std::vector<LevelInfo>& levelList(OpenWorldManager& m) { return m.openWorldLevelInFo; }
+
+// A level scene of one mode built in code: the flow controller with its panels, a timer with
+// its labels, the mode manager with `levels` level records and two garage buses. Nothing is
+// loaded from files, so each test sees exactly the objects it names.
+template <class Manager>
+class ModeLevel {
 public:
-    explicit CityLevel(int level = 0, int player = 0) {
+    explicit ModeLevel(int level = 0, int player = 0, int levels = 12) {
         auto& registry = engine.addSystem(std::make_unique<bl::Registry>());
         registerGameClasses(registry);
         CommonInfo::currentLevel = level;
         CommonInfo::currentPlayer = player;
-        CommonInfo::currentMode = Modes::CityMode;
 
-        auto scene = std::make_unique<bl::Scene>(engine, "City", 4);
+        auto scene = std::make_unique<bl::Scene>(engine, "Level", 4);
         s = scene.get();
         hud = s->create("HUD");
         ui = add<UiManager>(hud);
@@ -62,18 +70,17 @@ public:
         timer->completionRemainingTimeText = label("DoneRemaining", ui->completeGame.get());
         timer->completionBestTimeText = label("DoneBest", ui->completeGame.get());
 
-        bl::Object* managerObject = s->create("GameManager");
-        city = add<GameManager>(managerObject);
-        city->mainCam = add<bl::Camera>(s->create("MainCamera"));
-        city->mainCam->setEnabled(false);
-        city->trafficManager = inactive("TrafficManager");
-        city->trafficSpawn = inactive("TrafficSpawn");
+        manager = add<Manager>(s->create("Manager"));
+        manager->mainCam = add<bl::Camera>(s->create("MainCamera"));
+        manager->mainCam->setEnabled(false);
+        manager->trafficManager = inactive("TrafficManager");
+        manager->trafficSpawn = inactive("TrafficSpawn");
         bl::Object* buses = s->create("Buses");
         for (int i = 0; i < 2; ++i)
-            city->players.push_back(bus("Bus " + std::to_string(i), buses));
-        city->players.push_back(nullptr);  // an empty garage slot
+            manager->players.push_back(bus("Bus " + std::to_string(i), buses));
+        manager->players.push_back(nullptr);  // an empty garage slot
         bl::Object* finishes = s->create("Finish Spots");
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < levels; ++i) {
             std::string n = std::to_string(i);
             bl::Object* root = inactive("Level " + n).get();
             LevelInfo info;
@@ -84,17 +91,19 @@ public:
             bl::Object* start = s->create("Start " + n, root);
             start->setLocalPosition({float(i) * 10, 0, 5});
             info.playerPosition = start;
-            city->cityModeLevelInfo.push_back(info);
+            levelList(*manager).push_back(info);
             bl::Object* spot = s->create("Spot " + n, finishes);
             spot->setLocalPosition({float(i) * 10, 0, 500});
             finishSpots.push_back(spot);
         }
-        for (int i = 0; i < 5; ++i)
-            city->showObjects.push_back(inactive("Show " + std::to_string(i)));
-        for (int i = 0; i < 12; ++i)
-            city->skipObject.push_back(s->create("SkipObj " + std::to_string(i)));
-        for (auto& b : city->players) {
-            if (auto* script = b ? b->get<Player_Script>() : nullptr)
+        if constexpr (requires { manager->showObjects; }) {
+            for (int i = 0; i < 5; ++i)
+                manager->showObjects.push_back(inactive("Show " + std::to_string(i)));
+            for (int i = 0; i < levels; ++i)
+                manager->skipObject.push_back(s->create("SkipObj " + std::to_string(i)));
+        }
+        for (auto& b : manager->players) {
+            if (auto* script = b ? b->template get<Player_Script>() : nullptr)
                 script->player_Position = finishSpots;
         }
         pending = std::move(scene);
@@ -125,7 +134,7 @@ public:
     bl::Object* hud = nullptr;
     UiManager* ui = nullptr;
     TimeManager* timer = nullptr;
-    GameManager* city = nullptr;
+    Manager* manager = nullptr;
     std::vector<bl::ObjectHandle> finishSpots;
 
 private:
@@ -158,6 +167,17 @@ private:
     }
 
     std::unique_ptr<bl::Scene> pending;
+};
+
+// A city level, with the manager under the name the city tests use.
+class CityLevel : public ModeLevel<GameManager> {
+public:
+    explicit CityLevel(int level = 0, int player = 0) : ModeLevel(level, player) {
+        CommonInfo::currentMode = Modes::CityMode;
+        city = manager;
+    }
+
+    GameManager* city = nullptr;
 };
 
 }  // namespace busline::testing

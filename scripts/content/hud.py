@@ -1,0 +1,155 @@
+"""The city's HUD: the top bar with the clock, the fuel gauge, the speedometer, the touch
+controls, the engine-start and skip buttons, and the pause, completion, failure and loading
+panels."""
+
+from objects import CITY_INDEX, comp, obj
+from ui import button, call, image, loading_panel, panel, rect, slider, text
+
+ACCENT_GOLD = "#FFD24A"
+FUEL = "/HUD/Fuel"
+
+
+def hud(bus_paths):
+    """The "HUD" object; bus_paths are the drivable buses whose speed the dial shows."""
+    H = "/HUD"
+    ui = H + "#UiManager"
+    gm = "/GameManager#GameManager"
+    done = f"{H}/Complete"
+    pause_panel = panel("Pause", [
+        text("Title", rect(760, 160, 400, 80), "Paused", size=56),
+        button("Resume", rect(760, 280, 400, 90), "Resume", [call(ui, "Resume")]),
+        button("Restart", rect(760, 390, 400, 90), "Restart", [call(ui, "Restart")]),
+        button("Home", rect(760, 500, 400, 90), "Home", [call(ui, "Home")]),
+        button("Controls", rect(760, 610, 400, 90), "Change controls",
+               [call(ui, "ControlChange")]),
+        button("Steering", rect(560, 720, 390, 80), "Steering wheel", [call(ui, "Steering")]),
+        button("Arrows", rect(970, 720, 390, 80), "Arrow buttons", [call(ui, "Arrow")]),
+        text("Music Label", rect(560, 830, 300, 50), "Music", size=30),
+        slider("Music", rect(860, 840, 500, 30), 1, [call(ui, "ChangeVolume")]),
+        text("Sound Label", rect(560, 900, 300, 50), "Sound", size=30),
+        slider("Sound", rect(860, 910, 500, 30), 1, [call(ui, "ChangeVolumeSound")]),
+    ])
+    complete = panel("Complete", [
+        text("Title", rect(660, 180, 600, 90), "Level complete!", size=60, color=ACCENT_GOLD),
+        text("Reward", rect(660, 290, 600, 60), "+1200 coins", size=40),
+        text("Total Label", rect(660, 380, 300, 50), "Level time", size=32),
+        text("Total", rect(960, 380, 300, 50), "", size=32),
+        text("Remaining Label", rect(660, 440, 300, 50), "Time left", size=32),
+        text("Remaining", rect(960, 440, 300, 50), "", size=32),
+        text("Best Label", rect(660, 500, 300, 50), "Best time", size=32),
+        text("Best", rect(960, 500, 300, 50), "", size=32),
+        button("Next", rect(660, 620, 600, 100), "Next level", [call(ui, "Next")]),
+        button("Restart", rect(660, 740, 290, 90), "Replay", [call(ui, "Restart")]),
+        button("Home", rect(970, 740, 290, 90), "Home", [call(ui, "Home")]),
+    ])
+    fail = panel("Fail", [
+        text("Title", rect(660, 200, 600, 90), "Level failed", size=60, color="#E05252"),
+        button("Restart", rect(660, 360, 600, 100), "Try again", [call(ui, "Restart")]),
+        button("Skip Level", rect(660, 480, 600, 100), "Skip level (video)",
+               [call(ui, "SkipLevel")]),
+        button("Free Coins", rect(660, 600, 600, 100), "Free coins (video)",
+               [call(ui, "CoinAddFree")]),
+        button("Home", rect(660, 720, 600, 100), "Home", [call(ui, "Home")]),
+    ])
+    controls = obj("Controls", active=False, components=[comp("Canvas", sortingOrder=1)],
+                   children=[
+        obj("Arrows", children=[
+            image("Left", rect(60, 800, 200, 200), "#FFFFFF55", sprite="arrow-left"),
+            image("Right", rect(300, 800, 200, 200), "#FFFFFF55", sprite="arrow-right"),
+            image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
+            image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
+        ]),
+        obj("Wheel", active=False, children=[
+            image("Steering Wheel", rect(60, 700, 320, 320), "#FFFFFF55", sprite="wheel"),
+            image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
+            image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
+        ]),
+    ])
+    timer = obj("Timer", components=[comp("TimeManager",
+        remainingTimeText=f"{H}/Top Bar/Remaining#Text",
+        totalTimeText=f"{H}/Top Bar/Total#Text",
+        bestTimeText=f"{H}/Top Bar/Best#Text",
+        completionPanel=done,
+        completionTotalTimeText=f"{done}/Total#Text",
+        completionRemainingTimeText=f"{done}/Remaining#Text",
+        completionBestTimeText=f"{done}/Best#Text",
+        totalLevelTime=300)])
+    top = obj("Top Bar", children=[
+        image("Back", rect(660, 0, 600, 110), "#14202E99"),
+        text("Remaining", rect(860, 10, 200, 60), "05:00", size=52),
+        text("Total Label", rect(680, 70, 120, 30), "Total", size=22),
+        text("Total", rect(760, 70, 120, 30), "", size=22),
+        text("Best Label", rect(1040, 70, 120, 30), "Best", size=22),
+        text("Best", rect(1100, 70, 140, 30), "", size=22),
+        button("Pause", rect(1780, 20, 110, 110), "II", [call(ui, "Pause")]),
+    ])
+    return obj("HUD", components=[
+        comp("Canvas", sortingOrder=0),
+        comp("UiManager",
+             blackScreen=f"{H}/Black Screen", blackAnimation=f"{H}/Black Animation",
+             pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
+             FailPanel=f"{H}/Fail", instruction=f"{H}/Instruction",
+             vehicleControlsCanvas=f"{H}/Controls", engStartBtn=f"{H}/Engine Start",
+             filling_Fuel=f"{H}/Fuel/Filling", loading=f"{H}/Loading", skipButton=f"{H}/Skip",
+             sadPanel=f"{H}/Sad",
+             arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
+             Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
+    ], children=[
+        top, timer, controls, fuel_gauge(), speedometer(bus_paths),
+        obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
+                                             clipLength=2.5)]),
+        button("Engine Start", rect(810, 800, 300, 120), "Start engine",
+               [call(gm, "EngineStartBtn")], active=False, color="#38C172"),
+        button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
+               active=False),
+        panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
+        image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
+        image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
+        panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
+                                     color=ACCENT_GOLD))], color="#00000000"),
+        panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
+                                 color="#E05252"))], color="#00000080"),
+        pause_panel, complete, fail,
+        loading_panel("Loading", CITY_INDEX, f"{H}/Loading"),
+    ])
+
+
+def typed(label):
+    """A label typed out behind a cursor the first time it is shown."""
+    label["components"].append(comp("TypewriterEffect", delay=0.06))
+    return label
+
+
+def fuel_gauge():
+    """The fuel gauge with its warning light, the two refuel buttons the fuel system shows when
+    the tank runs dry, the warning for too few coins and the refuelling indicator."""
+    return obj("Fuel", children=[
+        image("Back", rect(30, 20, 420, 110), "#14202E99"),
+        text("Label", rect(50, 30, 120, 40), "Fuel", size=28),
+        obj("Gauge", components=[comp("Slider", rect=rect(50, 80, 300, 28), value=1,
+                                       minValue=0, maxValue=1, interactable=False)]),
+        image("Fill", rect(50, 80, 300, 28), "#00FF00FF"),
+        image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
+              sprite="fuel-light"),
+        button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
+               active=False, color="#2E86AB"),
+        button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,
+               color="#38C172"),
+        text("Not Enough Coins", rect(560, 700, 800, 80), "Not enough coins!", size=44,
+             color="#E05252", active=False),
+        text("Filling", rect(760, 140, 400, 60), "Filling the tank...", size=36,
+             color=ACCENT_GOLD, active=False),
+    ])
+
+
+def speedometer(bus_paths):
+    """The dial: a needle turning from 120 degrees at a standstill to -120 at 120 km/h."""
+    H = "/HUD/Speedometer"
+    return obj("Speedometer", components=[comp("SpeedMeter",
+        targets=[f"{p}#RigidBody" for p in bus_paths],
+        maxSpeed=120, minSpeedArrowAngle=120, maxSpeedArrowAngle=-120,
+        speedLabel=f"{H}/Speed#Text", arrow=f"{H}/Needle")], children=[
+        image("Dial", rect(1640, 560, 240, 240), "#14202ECC", sprite="dial"),
+        image("Needle", rect(1755, 580, 10, 100), "#FF5A36FF"),
+        text("Speed", rect(1600, 810, 320, 40), "", size=28),
+    ])
