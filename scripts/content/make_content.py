@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the generated part of content/: the town template, the city scene and the main menu.
-Edit the modules beside this script, run it, and commit its output; the hand-written files in
-content/ (build.json, settings.json, scenes/startup.json, demo.scn) are left alone.
+"""Writes the generated part of content/: the town template, the city scene, the main menu and
+the start-up scenes. Edit the modules beside this script, run it, and commit its output; the
+hand-written files in content/ (build.json, settings.json, demo.scn) are left alone.
 
     scripts/content/make_content.py                write the generated files into content/
     scripts/content/make_content.py --check        write them into a temporary folder and compare
@@ -17,6 +17,9 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
+    profile_screen.py  the profile screen
+    daily_reward.py    the daily-reward screen
 
 Adding a module takes one import and one write line in `generate`, for example
 

@@ -264,6 +264,38 @@ void AdsManager::HideBanner(bl::AdId view) {
     if (bl::AdNetwork* ads = network(); ads && view) ads->hideBanner(view);
 }
 
+// --- full-screen slots ---
+
+// Once the ad has loaded it takes its slot (of two loads in flight the newer one wins); its
+// impression marks an ad on screen, and its close clears that and the return from the
+// background and loads the slot again.
+void AdsManager::loadFullScreen(bl::AdFormat format, const std::string& unit, SlotOf slot,
+                                Reload reload) {
+    bl::AdNetwork* ads = network();
+    if (!ads) return;
+    auto self = handle<AdsManager>();
+    ads->load(format, unit, {}, [self, slot, reload](bl::AdId ad, const std::string& error) {
+        AdsManager* me = self.get();
+        bl::AdNetwork* net = me ? me->network() : nullptr;
+        if (!me || !net || !ad || !error.empty()) return;
+        bl::AdId& held = slot(*me);
+        if (held && held != ad) net->destroy(held);
+        held = ad;
+        bl::FullScreenEvents events;
+        events.impressionRecorded = [self] {
+            if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
+        };
+        events.contentClosed = [self, reload] {
+            AdsManager* m = self.get();
+            if (!m) return;
+            m->wentToBackground = false;
+            m->isAdAlreadyShowing = false;
+            reload(*m);
+        };
+        net->listen(ad, std::move(events));
+    });
+}
+
 // --- interstitials ---
 
 void AdsManager::LoadInterstitial(int k) {
@@ -279,30 +311,10 @@ void AdsManager::LoadInterstitial(int k) {
     } else {
         return;
     }
-    auto self = handle<AdsManager>();
-    ads->load(bl::AdFormat::Interstitial, unit, {},
-              [self, k](bl::AdId ad, const std::string& error) {
-                  AdsManager* me = self.get();
-                  bl::AdNetwork* net = me ? me->network() : nullptr;
-                  if (!me || !net || !ad || !error.empty()) return;
-                  // Two loads of one slot in flight: the newer ad takes the slot, the older one
-                  // goes.
-                  if (me->interstitialAd[k] && me->interstitialAd[k] != ad)
-                      net->destroy(me->interstitialAd[k]);
-                  me->interstitialAd[k] = ad;
-                  bl::FullScreenEvents events;
-                  events.impressionRecorded = [self] {
-                      if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
-                  };
-                  events.contentClosed = [self, k] {
-                      AdsManager* m = self.get();
-                      if (!m) return;
-                      m->wentToBackground = false;
-                      m->LoadInterstitial(k);
-                      m->isAdAlreadyShowing = false;
-                  };
-                  net->listen(ad, std::move(events));
-              });
+    loadFullScreen(
+        bl::AdFormat::Interstitial, unit,
+        [k](AdsManager& me) -> bl::AdId& { return me.interstitialAd[k]; },
+        [k](AdsManager& me) { me.LoadInterstitial(k); });
 }
 
 void AdsManager::LoadInterstitial0() { LoadInterstitial(0); }
@@ -337,26 +349,9 @@ void AdsManager::LoadVideoAD() {
     videoAD = 0;
     const std::string unit =
         ShowTestAds ? bl::AdNetwork::testUnit(bl::AdFormat::RewardedVideo) : rewardedVideoID;
-    auto self = handle<AdsManager>();
-    ads->load(bl::AdFormat::RewardedVideo, unit, {}, [self](bl::AdId ad, const std::string& error) {
-        AdsManager* me = self.get();
-        bl::AdNetwork* net = me ? me->network() : nullptr;
-        if (!me || !net || !ad || !error.empty()) return;
-        if (me->videoAD && me->videoAD != ad) net->destroy(me->videoAD);
-        me->videoAD = ad;
-        bl::FullScreenEvents events;
-        events.impressionRecorded = [self] {
-            if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
-        };
-        events.contentClosed = [self] {
-            AdsManager* m = self.get();
-            if (!m) return;
-            m->wentToBackground = false;
-            m->isAdAlreadyShowing = false;
-            m->LoadVideoAD();
-        };
-        net->listen(ad, std::move(events));
-    });
+    loadFullScreen(
+        bl::AdFormat::RewardedVideo, unit, [](AdsManager& me) -> bl::AdId& { return me.videoAD; },
+        [](AdsManager& me) { me.LoadVideoAD(); });
 }
 
 void AdsManager::ShowRewarded(Reward which) {
@@ -423,28 +418,10 @@ void AdsManager::LoadRewardedInterstitial() {
     const std::string unit = ShowTestAds
                                  ? bl::AdNetwork::testUnit(bl::AdFormat::RewardedInterstitial)
                                  : rewardedInterstitialID;
-    auto self = handle<AdsManager>();
-    ads->load(bl::AdFormat::RewardedInterstitial, unit, {},
-              [self](bl::AdId ad, const std::string& error) {
-                  AdsManager* me = self.get();
-                  bl::AdNetwork* net = me ? me->network() : nullptr;
-                  if (!me || !net || !ad || !error.empty()) return;
-                  if (me->rewardedInterstitialAD && me->rewardedInterstitialAD != ad)
-                      net->destroy(me->rewardedInterstitialAD);
-                  me->rewardedInterstitialAD = ad;
-                  bl::FullScreenEvents events;
-                  events.impressionRecorded = [self] {
-                      if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
-                  };
-                  events.contentClosed = [self] {
-                      AdsManager* m = self.get();
-                      if (!m) return;
-                      m->wentToBackground = false;
-                      m->isAdAlreadyShowing = false;
-                      m->LoadRewardedInterstitial();
-                  };
-                  net->listen(ad, std::move(events));
-              });
+    loadFullScreen(
+        bl::AdFormat::RewardedInterstitial, unit,
+        [](AdsManager& me) -> bl::AdId& { return me.rewardedInterstitialAD; },
+        [](AdsManager& me) { me.LoadRewardedInterstitial(); });
 }
 
 void AdsManager::ShowRewardedInterstitial() {

@@ -233,6 +233,9 @@ private:
                           const bl::AdRequest& request);
     void OnInitializationComp();
     void checkForAdIds();
+    using SlotOf = std::function<bl::AdId&(AdsManager&)>;
+    using Reload = std::function<void(AdsManager&)>;
+    void loadFullScreen(bl::AdFormat format, const std::string& unit, SlotOf slot, Reload reload);
     void LoadInterstitial(int k);
     void ShowRewarded(Reward reward);
     void reward(Reward reward);

@@ -136,7 +136,17 @@ void GameSession::installServices(const SessionSettings& settings,
         m_engine.addSystem<bl::HttpsClient>(
             std::make_unique<bl::LocalHttps>(m_engine, bl::LocalHttps::read(net, problems)));
     } else {
-        m_engine.addSystem<bl::HttpsClient>(std::make_unique<bl::CurlHttpsClient>(m_engine));
+        // Peers are checked against the system's certificates, or the file the settings name.
+        std::optional<std::filesystem::path> certificates;
+        if (auto it = net.find("certificates"); it != net.end()) {
+            if (it->is_string() && !it->get<std::string>().empty()) {
+                certificates = it->get<std::string>();
+            } else {
+                problems.push_back("net.certificates: not the path of a certificate file");
+            }
+        }
+        m_engine.addSystem<bl::HttpsClient>(
+            std::make_unique<bl::CurlHttpsClient>(m_engine, certificates));
     }
 
     for (const std::string& p : problems)

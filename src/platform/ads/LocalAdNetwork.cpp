@@ -176,7 +176,9 @@ void LocalAdNetwork::show(AdId ad, std::function<void()> rewardEarned) {
     }
     it->second.used = true;
     m_showing = Showing{ad, now(), std::move(rewardEarned)};
+    // As on a phone, the ad covers the game: the game hears that it went to the background.
     later(0, ad, [this, ad] {
+        if (m_showing && m_showing->ad == ad) m_engine.setApplicationPaused(true);
         if (auto impression = m_ads.at(ad).events.impressionRecorded) impression();
     });
 }
@@ -184,6 +186,8 @@ void LocalAdNetwork::show(AdId ad, std::function<void()> rewardEarned) {
 void LocalAdNetwork::close(AdId ad) {
     if (!m_showing || m_showing->ad != ad) return;
     m_showing.reset();
+    // The game comes back before it hears of the close, as on a phone.
+    m_engine.setApplicationPaused(false);
     later(0, ad, [this, ad] {
         // Copied: the handler may destroy the ad and its events with it.
         auto closed = m_ads.at(ad).events.contentClosed;

@@ -17,7 +17,8 @@ class Engine;
 // Our own ad network: it serves labelled placeholder ads with the timing of a real one. Loads
 // finish after a latency on the engine's real-time clock and fill at a set rate; a full-screen
 // ad plays for its length, pays a rewarded format's reward when it reaches its end, and closes
-// by itself (headless runs) or when the player closes it (the desktop game).
+// by itself (headless runs) or when the player closes it (the desktop game). While one is on
+// screen the application counts as paused, as a phone's game is behind a full-screen ad.
 class LocalAdNetwork : public AdNetwork {
 public:
     struct Settings {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -81,7 +82,10 @@ void CurlHttpsClient::work() {
             if (m_certificates) curl_easy_setopt(easy, CURLOPT_CAINFO, m_certificates->c_str());
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(q.timeout * 1000));
+            // libcurl reads 0 as no timeout at all, and a frame on the virtual clock waits for
+            // every request: each one ends within its time, at least a millisecond.
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             std::max(1L, static_cast<long>(q.timeout * 1000)));
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
             curl_multi_add_handle(multi, easy);
             running[easy] = q.id;
