@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClasses.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/PhysicsClasses.h"
+#include "platform/traffic/TrafficClasses.h"
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/CheckPoint.h"
@@ -42,6 +43,7 @@ void registerGameClasses(bl::Registry& registry) {
     bl::registerAudioClasses(registry);
     bl::registerPhysicsClasses(registry);
     bl::registerVehicleClasses(registry);
+    bl::registerTrafficClasses(registry);
 
     registry.add<GameManager>("GameManager");
     registry.add<ParkingManager>("ParkingManager");

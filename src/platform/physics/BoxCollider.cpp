@@ -1,8 +1,11 @@
 #include "platform/physics/BoxCollider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
 
 namespace bl {
 

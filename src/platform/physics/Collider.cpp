@@ -1,9 +1,18 @@
 #include "platform/physics/Collider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace bl {
+
+ShapeParts::ShapeParts() = default;
+ShapeParts::~ShapeParts() = default;
+ShapeParts::ShapeParts(ShapeParts&&) noexcept = default;
+ShapeParts& ShapeParts::operator=(ShapeParts&&) noexcept = default;
+
+Collider::Collider() = default;
 
 Collider::~Collider() {
     // Torn down with its engine, without a disabled call: leave the world all the same.

@@ -1,13 +1,16 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <glm/glm.hpp>
 #include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-#include "platform/physics/BulletMath.h"
+#include "platform/physics/WorldPose.h"
+
+// Bullet's types are only named here; its headers stay inside the physics sources.
+class btCollisionObject;
+class btCollisionShape;
+class btStridingMeshInterface;
 
 namespace bl {
 
@@ -16,6 +19,11 @@ class RigidBody;
 
 // A Bullet shape with the mesh data it reads, kept together so the data outlives the shape.
 struct ShapeParts {
+    ShapeParts();
+    ~ShapeParts();
+    ShapeParts(ShapeParts&&) noexcept;
+    ShapeParts& operator=(ShapeParts&&) noexcept;
+
     std::unique_ptr<btStridingMeshInterface> mesh;
     std::unique_ptr<btCollisionShape> shape;
 };
@@ -24,6 +32,7 @@ struct ShapeParts {
 // or a trigger.
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
     // Joins the physics world.
     void onEnabled() override;

@@ -1,10 +1,13 @@
 #include "platform/physics/MeshCollider.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
 
 namespace bl {
 

@@ -1,14 +1,17 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/WorldPose.h"
 
 namespace bl {
 
@@ -56,6 +59,8 @@ PhysicsWorld::PhysicsWorld(Engine&)
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamics() { return *m_world; }
 
 // --- joining and leaving ---
 

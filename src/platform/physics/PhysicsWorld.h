@@ -1,7 +1,5 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -13,6 +11,16 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+
+// Bullet's types are only named here; its headers stay inside the physics and vehicle sources.
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btVector3;
 
 namespace bl {
 
@@ -69,7 +77,7 @@ public:
     std::optional<RaycastHit> castSolidRay(const btVector3& from, const btVector3& to,
                                            const btCollisionObject* ignore);
 
-    btDiscreteDynamicsWorld& dynamics() { return *m_world; }
+    btDiscreteDynamicsWorld& dynamics();
     // The object a Bullet object reports as, or null.
     Object* reporterOf(const btCollisionObject& object) const;
 

@@ -1,11 +1,16 @@
 #include "platform/physics/RigidBody.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace bl {
+
+RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
     if (m_joined) {

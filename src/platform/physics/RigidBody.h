@@ -1,7 +1,5 @@
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -9,8 +7,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/WorldPose.h"
+
+class btCollisionShape;
+class btRigidBody;
 
 namespace bl {
 
@@ -28,6 +29,7 @@ public:
     // Where the centre of mass sits in the object's frame, in metres.
     glm::vec3 centerOfMassOffset{0.0f};
 
+    RigidBody();
     ~RigidBody() override;
     // Joins the physics world.
     void onEnabled() override;

@@ -1,9 +1,6 @@
 #include "platform/vehicle/VehicleClasses.h"
 
 #include "platform/core/Registry.h"
-#include "platform/traffic/TrafficCar.h"
-#include "platform/traffic/TrafficManager.h"
-#include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/FollowCamera.h"
@@ -20,9 +17,6 @@ void registerVehicleClasses(Registry& registry) {
     registry.add<WaypointPath>("WaypointPath");
     registry.add<Waypoint>("Waypoint");
     registry.add<Autopilot>("Autopilot");
-    registry.add<TrafficManager>("TrafficManager");
-    registry.add<TrafficSpawner>("TrafficSpawner");
-    registry.add<TrafficCar>("TrafficCar");
     registry.addStatic("DrivingControls.mode", &DrivingControls::s_mode);
 }
 

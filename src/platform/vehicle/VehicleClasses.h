@@ -4,7 +4,7 @@ namespace bl {
 
 class Registry;
 
-// Registers the vehicle, autopilot and traffic classes, so scene files can name them, and the
+// Registers the vehicle and autopilot classes, so scene files can name them, and the
 // driving-controls mode as the static "DrivingControls.mode".
 void registerVehicleClasses(Registry& registry);
 

@@ -1,5 +1,8 @@
 #include "platform/vehicle/VehicleController.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,8 +10,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/WheelRaycaster.h"
 
 namespace bl {
 
@@ -51,6 +56,8 @@ constexpr float kStaticSink = 0.12f;
 constexpr std::array<float, 6> kGearTopKmh = {16, 30, 46, 62, 78, 96};
 
 }  // namespace
+
+VehicleController::VehicleController() = default;
 
 VehicleController::~VehicleController() { dropVehicle(); }
 

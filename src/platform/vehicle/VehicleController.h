@@ -1,7 +1,5 @@
 #pragma once
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
-
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -11,11 +9,14 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
-#include "platform/vehicle/WheelRaycaster.h"
+
+// Bullet's vehicle is only named here; its headers stay inside the vehicle sources.
+class btRaycastVehicle;
 
 namespace bl {
 
 class RigidBody;
+class WheelRaycaster;
 
 // Who is driving: the player's controls or an autopilot.
 enum class InputSource { Player, Autopilot };
@@ -44,6 +45,7 @@ public:
     std::vector<ObjectHandle> wheels;
     float wheelRadius = 0.5f;
 
+    VehicleController();
     ~VehicleController() override;
     // Lets go of the Bullet vehicle; the body coasts.
     void onDisabled() override;

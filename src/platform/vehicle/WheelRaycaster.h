@@ -1,5 +1,6 @@
 #pragma once
 
+// Inside the vehicle sources only, like Bullet's headers.
 #include <btBulletDynamicsCommon.h>
 
 namespace bl {
