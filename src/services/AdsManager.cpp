@@ -117,6 +117,7 @@ void AdsManager::InitializeAds() {
         return;
     }
     checkForAdIds();
+    m_startScene = engine().activeScene().buildIndex();
     ads->initialize([self = handle<AdsManager>()] {
         if (AdsManager* me = self.get()) me->OnInitializationComp();
     });
@@ -127,7 +128,8 @@ void AdsManager::OnInitializationComp() {
     tryToLoadAllInterstitials();
     callAfter(6, [this] { LoadRewardedInterstitial(); });
     if (showAppOpenAd) LoadAppOpenAd();
-    loadNextScene();
+    // A start that answers after the start-up has gone on without it leaves the game where it is.
+    if (engine().activeScene().buildIndex() == m_startScene) loadNextScene();
 }
 
 void AdsManager::checkForAdIds() {

@@ -243,6 +243,7 @@ private:
     bl::AdNetwork* network() const;
 
     bl::DelayedCallId m_delayInAppOpen = 0;
+    int m_startScene = -1;  // the scene InitializeAds was called in
 };
 
 }  // namespace busline

@@ -28,6 +28,7 @@ TEST_F(ConsentManagerTest, EveryOutcomeMovesTheStartUpOnAndOnlyConsentStartsTheA
         bool withFacade;
         bool adsStart;
         double nextSceneBy;  // game seconds after the start-up opened
+        double adStartSeconds = 0.2;
     };
     auto settings = [](bool required, Answer answer) {
         bl::LocalConsent::Settings s;
@@ -48,12 +49,16 @@ TEST_F(ConsentManagerTest, EveryOutcomeMovesTheStartUpOnAndOnlyConsentStartsTheA
         {"form error", formError, true, false, 7},
         {"no facade", settings(false, Answer::Accept), false, false, 7},
         {"no answer", silent, true, false, 27},
+        {"the ads never start", settings(false, Answer::Accept), true, false, 27, 600},
+        {"the ads start late", settings(false, Answer::Accept), true, true, 27, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::ServiceWorld w;
         w.consent(c.consent);
-        w.network();
+        bl::LocalAdNetwork::Settings ads;
+        ads.startSeconds = c.adStartSeconds;
+        w.network(ads);
         if (c.withFacade) w.facade();
         w.engine.activeScene().create("ConsentManager")->add<ConsentManager>();
         w.run(5.2);
@@ -62,6 +67,7 @@ TEST_F(ConsentManagerTest, EveryOutcomeMovesTheStartUpOnAndOnlyConsentStartsTheA
         w.run(c.nextSceneBy - 5.2);
         EXPECT_EQ(w.scene(), "Next");
         w.run(10);
+        EXPECT_EQ(w.scene(), "Next") << "a late start of the ads does not move the game on";
         EXPECT_EQ(w.network().started(), c.adsStart);
         EXPECT_EQ(w.network().loads().empty(), !c.adsStart);
     }

@@ -23,13 +23,13 @@ namespace busline::testing {
 
 // An engine on the virtual clock with the start-up's services: our ad network and consent
 // service with the given settings, a device of the given memory, and a build of two empty
-// scenes, "Startup" (0) and "Next" (1), with "Startup" loaded.
+// scenes, "Startup" (0), "Next" (1) and "Later" (2), with "Startup" loaded.
 class ServiceWorld {
 public:
     static constexpr double kFrame = 1.0 / 30;
 
     static const std::filesystem::path& content() {
-        static const TinyBuild build({"Startup", "Next"});
+        static const TinyBuild build({"Startup", "Next", "Later"});
         return build.root();
     }
 

@@ -104,7 +104,7 @@ TEST_F(DailyRewardScene, AClaimPaysOnceAndTheCloseGoesOnToTheMainMenu) {
 class DailyRewardsScreenTest : public ::testing::Test, public testing::ServiceWorld {};
 
 TEST_F(DailyRewardsScreenTest, ClosingTheLastSceneOfTheBuildStartsOverAtTheFirst) {
-    ASSERT_TRUE(loader.load("Next"));
+    ASSERT_TRUE(loader.load("Later"));
     run(kFrame);
     auto* screen = engine.activeScene().create("Screen")->add<DailyRewardsScreen>();
     run(kFrame);
