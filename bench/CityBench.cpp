@@ -48,7 +48,7 @@ void BM_AutoplayCityLevel1(benchmark::State& state) {
     for (auto _ : state) {
         busline::GameSession session(settings());
         std::ostringstream out;
-        if (busline::Autoplay(session, out, kFrame).playCity(0) != 0) {
+        if (busline::Autoplay(session, out, kFrame).playLevel("city", 0) != 0) {
             state.SkipWithError("the level did not complete");
         }
     }

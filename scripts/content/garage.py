@@ -22,9 +22,10 @@ def bus_path(spec):
     return f"/Buses/{spec['name']}"
 
 
-def bus(spec, park_spots):
-    """A drivable garage bus: body, wheels, vehicle controller and the city bus script. Its
-    origin is at road level; the wheel objects stand where the wheel centres are."""
+def bus(spec, park_spots=None, rules=None):
+    """A drivable garage bus: body, wheels, vehicle controller and, unless rules names the
+    mode's own components, the city bus script and the fuel system. Its origin is at road
+    level; the wheel objects stand where the wheel centres are."""
     L, H = spec["length"], spec["height"]
     name = spec["name"]
     y = 0.38
@@ -44,12 +45,27 @@ def bus(spec, park_spots):
             scale=[2.3, H * 0.55, 0.05], components=[mesh("box", "#2D3E4ECC")]),
     ]
     base = bus_path(spec)
+    sounds = []
+    if rules is None:
+        rules = city_rules(base, park_spots)
+        sounds = [
+            obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty",
+                                               clipLength=1.5)]),
+            obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
+        ]
     return obj(name, tag="Player", active=False, components=[
         comp("RigidBody", mass=12000, drag=0.01, centerOfMassOffset=[0, 1.0, 0]),
         box_collider((2.5, H - 0.4, L), center=(0, 0.5 + H / 2, 0)),
         comp("VehicleController", engineRunning=False,
              wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
         comp("Animator"),
+        *rules,
+    ], children=body + wheels + sounds)
+
+
+def city_rules(base, park_spots):
+    """The city bus's script, its engine sound and its fuel system."""
+    return [
         comp("Player_Script", player_Position=park_spots),
         comp("AudioSource", clip="engine", loop=True),
         comp("AdvancedFuelSystem",
@@ -60,10 +76,7 @@ def bus(spec, park_spots):
              coinRefuelButton=f"{FUEL}/Refuel Coins#Button",
              adRefuelButton=f"{FUEL}/Refuel Video#Button",
              notEnoughCoinsWarning=f"{FUEL}/Not Enough Coins"),
-    ], children=body + wheels + [
-        obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty", clipLength=1.5)]),
-        obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
-    ])
+    ]
 
 
 def showroom_model(spec, active):

@@ -9,11 +9,16 @@ ACCENT_GOLD = "#FFD24A"
 FUEL = "/HUD/Fuel"
 
 
-def hud(bus_paths):
-    """The "HUD" object; bus_paths are the drivable buses whose speed the dial shows."""
+def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="SkipLevel",
+        scene_index=CITY_INDEX, engine_op="EngineStartBtn", instruction=None, fuel=True,
+        extras=(), hints=()):
+    """The "HUD" object; bus_paths are the drivable buses whose speed the dial shows. A mode
+    other than the city names its manager, its next and skip operations and its scene index;
+    instruction holds the instruction panel's own widgets (a typed label by default), extras
+    further widgets of the mode and hints labels shown with the driving controls."""
     H = "/HUD"
     ui = H + "#UiManager"
-    gm = "/GameManager#GameManager"
+    gm = manager
     done = f"{H}/Complete"
     pause_panel = panel("Pause", [
         text("Title", rect(760, 160, 400, 80), "Paused", size=56),
@@ -38,7 +43,7 @@ def hud(bus_paths):
         text("Remaining", rect(960, 440, 300, 50), "", size=32),
         text("Best Label", rect(660, 500, 300, 50), "Best time", size=32),
         text("Best", rect(960, 500, 300, 50), "", size=32),
-        button("Next", rect(660, 620, 600, 100), "Next level", [call(ui, "Next")]),
+        button("Next", rect(660, 620, 600, 100), "Next level", [call(ui, next_op)]),
         button("Restart", rect(660, 740, 290, 90), "Replay", [call(ui, "Restart")]),
         button("Home", rect(970, 740, 290, 90), "Home", [call(ui, "Home")]),
     ])
@@ -46,7 +51,7 @@ def hud(bus_paths):
         text("Title", rect(660, 200, 600, 90), "Level failed", size=60, color="#E05252"),
         button("Restart", rect(660, 360, 600, 100), "Try again", [call(ui, "Restart")]),
         button("Skip Level", rect(660, 480, 600, 100), "Skip level (video)",
-               [call(ui, "SkipLevel")]),
+               [call(ui, skip_op)]),
         button("Free Coins", rect(660, 600, 600, 100), "Free coins (video)",
                [call(ui, "CoinAddFree")]),
         button("Home", rect(660, 720, 600, 100), "Home", [call(ui, "Home")]),
@@ -64,6 +69,7 @@ def hud(bus_paths):
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
         ]),
+        *hints,
     ])
     timer = obj("Timer", components=[comp("TimeManager",
         remainingTimeText=f"{H}/Top Bar/Remaining#Text",
@@ -90,27 +96,29 @@ def hud(bus_paths):
              pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
              FailPanel=f"{H}/Fail", instruction=f"{H}/Instruction",
              vehicleControlsCanvas=f"{H}/Controls", engStartBtn=f"{H}/Engine Start",
-             filling_Fuel=f"{H}/Fuel/Filling", loading=f"{H}/Loading", skipButton=f"{H}/Skip",
+             **({"filling_Fuel": f"{H}/Fuel/Filling"} if fuel else {}),
+             loading=f"{H}/Loading", skipButton=f"{H}/Skip",
              sadPanel=f"{H}/Sad",
              arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
              Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
     ], children=[
-        top, timer, controls, fuel_gauge(), speedometer(bus_paths),
+        top, timer, controls, *([fuel_gauge()] if fuel else []), speedometer(bus_paths),
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
                                              clipLength=2.5)]),
         button("Engine Start", rect(810, 800, 300, 120), "Start engine",
-               [call(gm, "EngineStartBtn")], active=False, color="#38C172"),
+               [call(gm, engine_op)], active=False, color="#38C172"),
         button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
                active=False),
-        panel("Instruction", [typed(text("Text", rect(460, 400, 1000, 200), "", size=40))]),
+        panel("Instruction", instruction or [typed(text("Text", rect(460, 400, 1000, 200), "",
+                                                         size=40))]),
         image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
         image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
         panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
                                      color=ACCENT_GOLD))], color="#00000000"),
         panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
                                  color="#E05252"))], color="#00000080"),
-        pause_panel, complete, fail,
-        loading_panel("Loading", CITY_INDEX, f"{H}/Loading"),
+        *extras, pause_panel, complete, fail,
+        loading_panel("Loading", scene_index, f"{H}/Loading"),
     ])
 
 

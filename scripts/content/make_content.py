@@ -17,11 +17,12 @@ The modules, one for each thing built:
     garage.py   the buses: drivable ones for the city, turntable models and prices for the menu
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
+    parking.py  the parking scene and its twelve levels
     startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
     profile_screen.py  the profile screen
     daily_reward.py    the daily-reward screen
 
-Adding a module takes one import and one write line in `generate`, for example
+Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
@@ -42,6 +43,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import city  # noqa: E402
 import daily_reward  # noqa: E402
 import menu  # noqa: E402
+import parking  # noqa: E402
 import profile_screen  # noqa: E402
 import startup  # noqa: E402
 import town  # noqa: E402
@@ -54,6 +56,7 @@ def generate(write):
     write("resources/mirva envir.json", {"objects": town.environment()})
     write("scenes/city.json", city.scene())
     write("scenes/menu.json", menu.scene())
+    write("scenes/parking.json", parking.scene())
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())

@@ -24,6 +24,7 @@
 #include "rules/CheckPoint.h"
 #include "rules/LastStop.h"
 #include "rules/PickUpPassenger.h"
+#include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "services/AdsManager.h"
@@ -52,6 +53,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
     registry.add<Player_Script>("Player_Script");
+    registry.add<PlayerCollision>("PlayerCollision");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");

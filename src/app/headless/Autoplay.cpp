@@ -9,6 +9,7 @@
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
 #include "menu/LevelManager.h"
+#include "menu/LevelManagerParking.h"
 #include "menu/Main_Menu.h"
 #include "platform/core/Registry.h"
 #include "platform/store/KeyStore.h"
@@ -17,6 +18,7 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
+#include "rules/PlayerCollision.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
 #include "state/LevelHost.h"
@@ -24,10 +26,30 @@
 
 namespace busline {
 
+// What differs between the modes a level run goes through: the mode button of the menu, the
+// level screen it opens, the progress key and the level scene.
+struct ModeRoute {
+    const char* name;
+    const char* modeButton;  // the Main_Menu operation of the mode choice
+    LevelScreen* (*screen)();
+    const char* progressKey;
+    int buildIndex;
+};
+
+template <class Screen>
+static LevelScreen* liveScreen() {
+    return Screen::Instance.get();
+}
+
+constexpr ModeRoute kModeRoutes[] = {
+    {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, 4},
+    {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, 5},
+};
+
 namespace {
 
 constexpr int kMainMenuBuildIndex = 3;
-constexpr int kCityBuildIndex = 4;
+
 // Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
 constexpr double kMenuStepLimit = 30;
 
@@ -116,7 +138,22 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
 }
 
 int Autoplay::play(const Options::Autoplay& what) {
-    return what.mode == "menu" ? tourMenu() : playCity(what.level);
+    if (what.mode == "menu") return tourMenu();
+    return playLevel(what.mode, what.level);
+}
+
+int Autoplay::playLevel(std::string_view mode, int level) {
+    for (const ModeRoute& route : kModeRoutes) {
+        if (mode == route.name) return playLevel(route, level);
+    }
+    return fail("no autoplay for the mode '" + std::string(mode) + "'");
+}
+
+bool Autoplay::knowsMode(std::string_view mode) {
+    for (const ModeRoute& route : kModeRoutes) {
+        if (mode == route.name) return true;
+    }
+    return false;
 }
 
 template <class Condition>
@@ -183,7 +220,8 @@ bool Autoplay::openGarage() {
     return true;
 }
 
-int Autoplay::playCity(int level) {
+int Autoplay::playLevel(const ModeRoute& route, int level) {
+    const std::string mode = route.name;
     if (!openGarage()) return fail(m_failure);
     Main_Menu* menu = Main_Menu::instance.get();
     if (!press(menu->selectbtn, "the garage's select button")) return fail(m_failure);
@@ -192,31 +230,31 @@ int Autoplay::playCity(int level) {
                       "mode choice after the selection")) {
         return fail(m_failure);
     }
-    if (!pressBound("City", nullptr, "city mode button")) return fail(m_failure);
-    // The city screen refreshes its buttons before its first frame.
+    if (!pressBound(route.modeButton, nullptr, "mode button")) return fail(m_failure);
+    // The level screen refreshes its buttons before its first frame.
     m_session.engine().runFrame(0);
-    LevelManager* screen = LevelManager::Instance.get();
-    if (!screen) return fail("the city mode button opened no city level screen");
+    LevelScreen* screen = route.screen();
+    if (!screen) return fail("the " + mode + " mode button opened no level screen");
     if (level < 0 || level >= static_cast<int>(screen->levelButtons.size()))
-        return fail("the city has no level " + std::to_string(level));
-    const int progress = m_session.engine().store().readInt(Keys::CityProgress, 0);
+        return fail("the " + mode + " mode has no level " + std::to_string(level));
+    const int progress = m_session.engine().store().readInt(route.progressKey, 0);
     if (!press(screen->levelButtons[static_cast<size_t>(level)], "the level button")) {
-        return fail(m_failure + " (city progress " + std::to_string(progress) + ")");
+        return fail(m_failure + " (" + mode + " progress " + std::to_string(progress) + ")");
     }
-    say("city level " + std::to_string(level + 1) + " chosen");
+    say(mode + " level " + std::to_string(level + 1) + " chosen");
     bl::Engine& engine = m_session.engine();
-    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kCityBuildIndex; },
-                      kMenuStepLimit, "city scene")) {
+    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == route.buildIndex; },
+                      kMenuStepLimit, "level scene")) {
         return fail(m_failure);
     }
     engine.runFrame(0);
     LevelHost* host = LevelHost::current.get();
     UiManager* ui = UiManager::instance.get();
-    if (!host || !ui) return fail("the city scene has no level manager or flow controller");
+    if (!host || !ui) return fail("the " + mode + " scene has no level manager or flow controller");
     if (level < 0 || level >= host->levelCount()) {
-        return fail("the city has no level " + std::to_string(level));
+        return fail("the " + mode + " mode has no level " + std::to_string(level));
     }
-    say("city level " + std::to_string(level + 1) + " loaded");
+    say(mode + " level " + std::to_string(level + 1) + " loaded");
 
     LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
     auto driving = [&] {
@@ -233,7 +271,15 @@ int Autoplay::playCity(int level) {
     collect(*info.level, checkpoints);
     size_t taken = 0;
     bool inPickUp = false, atLastStop = false, victory = false;
+    bl::Handle<PlayerCollision> hits;
+    if (auto* rules = driver.bus()->get<PlayerCollision>()) hits = rules->handle<PlayerCollision>();
     auto watch = [&] {
+        // A parking run is clean or it is no proof: the first touch of an obstacle ends it.
+        if (hits && hits->hitCount > 0) {
+            say("obstacle hit " + std::to_string(hits->hitCount) + ": " + hits->lastHit());
+            m_failure = "the bus hit " + hits->lastHit();
+            return true;
+        }
         for (auto& c : checkpoints) {
             if (c && !c->object().activeSelf() && c->created()) {
                 ++taken;
@@ -265,8 +311,8 @@ int Autoplay::playCity(int level) {
     if (!runUntil(watch, "the completion") || !m_failure.empty()) return fail(m_failure);
 
     bl::KeyStore& store = m_session.engine().store();
-    say("completed: coins " + std::to_string(SaveRules::coins(store)) + ", PlayedLevels " +
-        std::to_string(store.readInt(Keys::CityProgress, 0)));
+    say("completed: coins " + std::to_string(SaveRules::coins(store)) + ", " + route.progressKey +
+        " " + std::to_string(store.readInt(route.progressKey, 0)));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
@@ -9,9 +10,11 @@
 
 namespace busline {
 
+struct ModeRoute;
+
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
-// a city level from the main menu to its end with the autopilot at the wheel, or a tour of the
-// garage.
+// a city or parking level from the main menu to its end with the autopilot at the wheel, or a
+// tour of the garage.
 class Autoplay {
 public:
     // Game seconds after which a level that has not ended counts as failed.
@@ -22,13 +25,15 @@ public:
     // Exit code: 0 once the run did what it set out to do, 1 with the reason printed otherwise.
     int play(const Options::Autoplay& what);
     // From the main menu through the garage, the mode choice and the level button to the end
-    // of the city level.
-    int playCity(int level);
+    // of the level: "city" or "parking".
+    int playLevel(std::string_view mode, int level);
+    static bool knowsMode(std::string_view mode);
     // Through the garage: browse both ways round, fail a purchase, buy a bus with exactly
     // enough coins (earned for the tour when the save has too few) and select it.
     int tourMenu();
 
 private:
+    int playLevel(const ModeRoute& route, int level);
     // Runs frames until the condition holds; false when the level ended otherwise first.
     template <class Condition>
     bool runUntil(Condition done, const char* waitingFor);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/headless/Autoplay.h"
 #include "platform/rewards/CalendarDate.h"
 
 namespace busline {
@@ -132,12 +133,13 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
-            if (mode != "city") {
-                out.error = "--autoplay knows the modes city, menu and startup, not '" + mode + "'";
+            if (!Autoplay::knowsMode(mode)) {
+                out.error = "--autoplay knows the modes city, parking, menu and startup, not '" + mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
-                out.error = "--autoplay city takes a level index from 0, as in --autoplay city 0";
+                out.error = "--autoplay " + mode +
+                            " takes a level index from 0, as in --autoplay " + mode + " 0";
                 return out;
             }
             const std::string& level = args[++i];

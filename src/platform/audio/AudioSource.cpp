@@ -14,6 +14,12 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot() { Play(); }
 
+void AudioSource::playShot(const std::string& shotClip) {
+    if (shotClip.empty()) return;
+    ++m_playCount;
+    m_lastShot = shotClip;
+}
+
 void AudioSource::Stop() { m_playing = false; }
 
 bool AudioSource::isPlaying() const {

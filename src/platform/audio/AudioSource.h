@@ -19,6 +19,8 @@ public:
 
     void Play();
     void PlayOneShot();
+    // Plays another clip once over whatever the source is playing.
+    void playShot(const std::string& shotClip);
     void Stop();
     bool isPlaying() const;
     int playCount() const { return m_playCount; }
@@ -35,6 +37,7 @@ public:
             .field("clipLength", &AudioSource::clipLength)
             .field("playing", &AudioSource::m_playing)
             .field("playCount", &AudioSource::m_playCount)
+            .field("lastShot", &AudioSource::m_lastShot)
             .operation("Play", &AudioSource::Play)
             .operation("PlayOneShot", &AudioSource::PlayOneShot)
             .operation("Stop", &AudioSource::Stop);
@@ -43,6 +46,7 @@ public:
 private:
     bool m_playing = false;
     int m_playCount = 0;
+    std::string m_lastShot;
     double m_endsAt = 0;  // real time
     bool m_awoken = false;
 };

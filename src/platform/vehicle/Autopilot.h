@@ -55,6 +55,7 @@ private:
         float along;
         float seconds;
         bool end;
+        bool turn;  // the driving direction changes there
     };
 
     bool findRoute();
@@ -63,6 +64,12 @@ private:
     Target nextTarget() const;
     float plannedSpeed(float toTarget) const;
     float steering(const VehicleController& car, float v) const;
+    // The waypoint where the driving direction changes: the bus halts there.
+    bool changesDirection(size_t i) const;
+    // Where tracking may look up to: `ahead`, or the next change of direction before it.
+    float trackedUpTo(float ahead) const;
+    // The leg under the bus is driven backwards.
+    bool reversing() const;
 
     Route m_route;
     ObjectHandle m_routeOf;
@@ -71,7 +78,8 @@ private:
     bool m_driving = false;
     State m_state = State::Driving;
     float m_along = 0;
-    float m_served = 0;  // stops up to here are done
+    float m_served = 0;    // stops up to here are done
+    float m_turnedAt = 0;  // the last change of direction made; the bus stays past it
     float m_waitLeft = 0;
     float m_progressMark = 0;
     float m_stalled = 0;

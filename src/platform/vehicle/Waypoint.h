@@ -12,10 +12,14 @@ public:
     float stopSeconds = 0;
     // The speed limit from here to the next waypoint, km/h; 0 for none.
     float speedLimitKmh = 0;
+    // The leg from here to the next waypoint is driven backwards (a parking manoeuvre). The bus
+    // comes to a halt where the direction changes.
+    bool reverse = false;
 
     static void describe(Table<Waypoint>& t) {
         t.field("stopSeconds", &Waypoint::stopSeconds)
-            .field("speedLimitKmh", &Waypoint::speedLimitKmh);
+            .field("speedLimitKmh", &Waypoint::speedLimitKmh)
+            .field("reverse", &Waypoint::reverse);
     }
 };
 

@@ -11,6 +11,7 @@ namespace {
 void merge(WaypointInfo& into, const WaypointInfo& from) {
     into.stopSeconds = std::max(into.stopSeconds, from.stopSeconds);
     if (from.speedLimitKmh > 0) into.speedLimitKmh = from.speedLimitKmh;
+    into.reverse = from.reverse;
 }
 
 }  // namespace
@@ -26,6 +27,7 @@ Route WaypointPath::routeOf(const Object& path) {
         if (const Waypoint* w = child->get<Waypoint>()) {
             info.stopSeconds = w->stopSeconds;
             info.speedLimitKmh = w->speedLimitKmh;
+            info.reverse = w->reverse;
         }
         if (!route.waypoints.empty() &&
             Polyline::samePlace(route.waypoints.back().position, info.position)) {

@@ -14,6 +14,7 @@ struct WaypointInfo {
     glm::vec3 position{0.0f};
     float stopSeconds = 0;
     float speedLimitKmh = 0;
+    bool reverse = false;  // the leg to the next waypoint is driven backwards
 };
 
 // A path read from the scene: its shape, and what to do at each of the shape's points.

@@ -127,6 +127,43 @@ TEST(AutopilotTest, ReportsStuckAfterTwentySecondsAgainstAWall) {
     EXPECT_FALSE(pilot->finished());
 }
 
+// A parking manoeuvre: ahead past the bay, a halt, then backwards into it, with the legs on
+// either side of the change of direction lying on one another, and one bent backwards leg.
+TEST(AutopilotTest, BacksIntoABayAfterDrivingPastIt) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+        glm::vec3 bay;
+    } cases[] = {
+        {"straight back", {{0, 0, 0}, {0, 0, 40}, {0, 0, 12}}, {0, 0, 12}},
+        {"back round a bend",
+         {{0, 0, 0}, {0, 0, 40}, {0, 0, 28}, {6, 0, 14}, {6, 0, 8}},
+         {6, 0, 8}},
+    };
+    for (const auto& c : cases) {
+        BusScene s({0, 0, -5});
+        Object* route = s.path("Route", c.points);
+        for (size_t i = 1; i < c.points.size(); ++i)
+            route->children()[i]->add<Waypoint>()->reverse = true;
+        auto* pilot = s.bus->add<Autopilot>();
+        pilot->path = route->handle();
+        float furthest = 0;
+        bool backwards = false;
+        s.runUntil(
+            [&] {
+                furthest = std::max(furthest, s.bus->position().z);
+                backwards = backwards || s.vehicle->forwardSpeed() < -0.5f;
+                return pilot->finished() || pilot->stuck();
+            },
+            180);
+        EXPECT_TRUE(pilot->finished()) << c.name;
+        EXPECT_TRUE(backwards) << c.name;
+        EXPECT_GT(furthest, 35) << c.name << ": drove past the bay first";
+        EXPECT_LT(glm::distance(s.bus->position() * glm::vec3(1, 0, 1), c.bay), 1.5f) << c.name;
+        EXPECT_GT(s.bus->forward().z, 0.95f) << c.name << ": still facing ahead";
+    }
+}
+
 TEST(AutopilotTest, LetsGoOfTheBusWhenSwitchedOff) {
     LRoute s;
     s.run(5);

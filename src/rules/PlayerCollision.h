@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Sequence.h"
+
+namespace bl {
+class AudioSource;
+}
+
+namespace busline {
+
+// On the parking bus: every touch of an obstacle counts, warns and crashes, and enough of
+// them fail the level; the finish bay stops the bus and wins it.
+class PlayerCollision : public bl::Component {
+public:
+    int hitCount = 0;
+    int maxHits = 3;
+    std::string collisionSound;
+    bl::ObjectHandle warningText;
+    bl::ObjectHandle effect;
+    // Seconds each parking level's end cut-scene plays, by level index.
+    std::vector<float> levelWaitTimes = std::vector<float>(10, 0.0f);
+
+    static constexpr double warningSeconds = 2;
+
+    // The name of the obstacle touched last, for the run's reports.
+    const std::string& lastHit() const { return m_lastHit; }
+
+    void onFirstFrame() override;
+    void onContact(bl::Object& other) override;
+    void onTriggerEntered(bl::Object& other) override;
+
+    static void describe(bl::Table<PlayerCollision>& t);
+
+private:
+    bl::Sequence HideWarningText(double delay);
+    bl::Sequence GameFail();
+    bl::Sequence GameWin();
+
+    bl::Handle<bl::AudioSource> audioSource;
+    std::string m_lastHit;
+};
+
+}  // namespace busline
