@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/headless/AutoplayRun.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "platform/core/Reflection.h"
@@ -15,7 +16,7 @@ struct ModeRoute;
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
 // a city or parking level from the main menu to its end with the autopilot at the wheel, or a
 // tour of the garage.
-class Autoplay {
+class Autoplay : AutoplayRun {
 public:
     // Game seconds after which a level that has not ended counts as failed.
     static constexpr double kGiveUpAfter = 900;
@@ -46,13 +47,6 @@ private:
     // Main menu to the garage, with the bus on display reported.
     bool openGarage();
     void sayGarage(const char* step);
-    void say(const std::string& line);
-    int fail(const std::string& reason);
-
-    GameSession& m_session;
-    std::ostream& m_out;
-    double m_frameTime;
-    std::string m_failure;
 };
 
 }  // namespace busline

@@ -1,6 +1,5 @@
 #include "app/headless/StartupAutoplay.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "app/headless/GameSession.h"
@@ -27,18 +26,7 @@ constexpr double kStepLimit = 30;
 }  // namespace
 
 StartupAutoplay::StartupAutoplay(GameSession& session, std::ostream& out, double frameTime)
-    : m_session(session), m_out(out), m_frameTime(frameTime) {}
-
-void StartupAutoplay::say(const std::string& line) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f] ", m_session.engine().clock().gameTime);
-    m_out << stamp << line << '\n';
-}
-
-int StartupAutoplay::fail(const std::string& reason) {
-    say("FAILED: " + reason);
-    return 1;
-}
+    : AutoplayRun(session, out, frameTime) {}
 
 std::string StartupAutoplay::sceneName() { return m_session.engine().activeScene().name(); }
 

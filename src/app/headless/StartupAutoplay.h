@@ -3,26 +3,20 @@
 #include <iosfwd>
 #include <string>
 
-namespace bl {
-class Object;
-}
+#include "app/headless/AutoplayRun.h"
 
 namespace busline {
-
-class GameSession;
 
 // Plays the start-up as a first-time player would, from build index 0 to the main menu: the
 // consent form accepted when it is asked, a profile saved unless one is stored, today's daily
 // reward claimed when there is one, every full-screen ad watched to its end. Prints each step
 // with the game time; exit status 0 once the main menu runs.
-class StartupAutoplay {
+class StartupAutoplay : AutoplayRun {
 public:
     StartupAutoplay(GameSession& session, std::ostream& out, double frameTime);
     int play();
 
 private:
-    void say(const std::string& line);
-    int fail(const std::string& reason);
     // Runs frames until the active scene is that one, answering the consent form on the way.
     bool runUntilScene(const std::string& name, double seconds);
     bool runFor(double seconds);
@@ -33,10 +27,6 @@ private:
     std::string sceneName();
     int coins();
 
-    GameSession& m_session;
-    std::ostream& m_out;
-    double m_frameTime;
-    std::string m_failure;
     bool m_consentAnswered = false;
 };
 
