@@ -34,16 +34,6 @@ glm::vec2 sizeInPoints(bl::AdSize size) {
     return {320, 50};
 }
 
-const char* sizeName(bl::AdSize size) {
-    switch (size.kind) {
-        case bl::AdSize::Standard: return "banner";
-        case bl::AdSize::MediumRectangle: return "medium rectangle";
-        case bl::AdSize::Smart: return "smart banner";
-        case bl::AdSize::AnchoredAdaptive: return "adaptive banner";
-    }
-    return "banner";
-}
-
 const char* formatTitle(bl::AdFormat format) {
     switch (format) {
         case bl::AdFormat::Interstitial: return "Interstitial";
@@ -137,7 +127,7 @@ void ServiceOverlay::paintBanners() {
         list->AddRectFilled(corner(r, m_scale), far(r, m_scale), IM_COL32(246, 246, 240, 235));
         list->AddRect(corner(r, m_scale), far(r, m_scale), IM_COL32(90, 90, 90, 255), 0, 0, 3);
         const glm::vec2 points = sizeInPoints(b.size);
-        const std::string size = std::string(sizeName(b.size)) + ", " +
+        const std::string size = std::string(bl::LocalAdNetwork::sizeName(b.size)) + ", " +
                                  std::to_string(static_cast<int>(points.x)) + " x " +
                                  std::to_string(static_cast<int>(points.y));
         const float big = std::min(44.0f, r.w * 0.34f);

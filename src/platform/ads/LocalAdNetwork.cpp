@@ -35,6 +35,29 @@ const char* LocalAdNetwork::formatName(AdFormat format) {
     return "banner";
 }
 
+const char* LocalAdNetwork::positionName(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top: return "top";
+        case AdPosition::Bottom: return "bottom";
+        case AdPosition::TopLeft: return "top left";
+        case AdPosition::TopRight: return "top right";
+        case AdPosition::BottomLeft: return "bottom left";
+        case AdPosition::BottomRight: return "bottom right";
+        case AdPosition::Center: return "centre";
+    }
+    return "top";
+}
+
+const char* LocalAdNetwork::sizeName(AdSize size) {
+    switch (size.kind) {
+        case AdSize::Standard: return "banner";
+        case AdSize::MediumRectangle: return "medium rectangle";
+        case AdSize::Smart: return "smart banner";
+        case AdSize::AnchoredAdaptive: return "adaptive banner";
+    }
+    return "banner";
+}
+
 LocalAdNetwork::Settings LocalAdNetwork::read(const Json& section,
                                               std::vector<std::string>& problems) {
     Settings s;

@@ -40,6 +40,9 @@ public:
     static Settings read(const Json& section, std::vector<std::string>& problems);
     static std::optional<AdFormat> formatNamed(const std::string& name);
     static const char* formatName(AdFormat format);
+    static const char* positionName(AdPosition position);
+    // "banner", "medium rectangle", "smart banner" or "adaptive banner".
+    static const char* sizeName(AdSize size);
 
     LocalAdNetwork(Engine& engine, Settings settings);
 
