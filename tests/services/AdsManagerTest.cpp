@@ -311,6 +311,28 @@ TEST_F(AdsManagerTest, NoAppOpenAdOverAnOpenInterstitialNorAfterIt) {
     EXPECT_FALSE(ads.wentToBackground);
 }
 
+TEST_F(AdsManagerTest, AnAppOpenAdThatCannotShowBringsTheBannersBack) {
+    network().settings().failToShow = true;
+    AdsManager& ads = started();
+    ads.ShowAdaptiveBannerTop();
+    run(1);
+    ASSERT_TRUE(ads.IsAdAvailable());
+    engine.setApplicationPaused(true);
+    engine.setApplicationPaused(false);
+    run(0.5);
+    EXPECT_EQ(onScreen(), "");
+    EXPECT_FALSE(ads.isShowingAppOpenAd);
+    EXPECT_FALSE(ads.IsAdAvailable()) << "the slot is emptied";
+    EXPECT_EQ(network().visibleBanners().size(), 1u) << "the banner that was wanted is back";
+}
+
+TEST_F(AdsManagerTest, OnlyAFailedAppOpenLoadIsLogged) {
+    network().settings().failing = {AdFormat::AppOpen, AdFormat::Interstitial};
+    started();
+    EXPECT_EQ(engine.log().count("[AdsManager] App open ad failed to load: No fill."), 1u);
+    EXPECT_EQ(engine.log().count("[AdsManager]"), 1u) << "other load failures are silent";
+}
+
 TEST_F(AdsManagerTest, AppOpenAdsStayAwayWhenSwitchedOff) {
     AdsManager& ads = facade();
     ads.showAppOpenAd = false;
