@@ -491,7 +491,7 @@ void AdsManager::LoadAppOpenAd() {
             AdsManager* m = self.get();
             if (!m) return;
             m->wentToBackground = false;
-            m->thisAppOpenAd = 0;
+            m->dropAppOpenAd();
             m->isShowingAppOpenAd = false;
             m->LoadAppOpenAd();
             m->ShowBannersForAppOpenAd();
@@ -499,12 +499,18 @@ void AdsManager::LoadAppOpenAd() {
         events.failedToShow = [self](const std::string&) {
             AdsManager* m = self.get();
             if (!m) return;
-            m->thisAppOpenAd = 0;
+            m->dropAppOpenAd();
             m->isShowingAppOpenAd = false;
             m->ShowBannersForAppOpenAd();
         };
         net->listen(ad, std::move(events));
     });
+}
+
+// An app-open ad is used once: the network lets it go as the slot empties.
+void AdsManager::dropAppOpenAd() {
+    if (bl::AdNetwork* ads = network(); ads && thisAppOpenAd) ads->destroy(thisAppOpenAd);
+    thisAppOpenAd = 0;
 }
 
 void AdsManager::onApplicationPaused(bool paused) {

@@ -240,6 +240,7 @@ private:
     void ShowRewarded(Reward reward);
     void reward(Reward reward);
     void loadNextScene();
+    void dropAppOpenAd();
     bl::AdNetwork* network() const;
 
     bl::DelayedCallId m_delayInAppOpen = 0;
