@@ -4,7 +4,10 @@ namespace bl {
 
 namespace {
 const nlohmann::json kEmpty = nlohmann::json::object();
-}
+
+// As the settings file writes it: 0.5, 600, not 0.500000.
+std::string shortForm(double d) { return nlohmann::json(d).dump(); }
+}  // namespace
 
 SettingsReader::SettingsReader(const nlohmann::json& section, std::string sectionName,
                                std::vector<std::string>& problems)
@@ -30,8 +33,8 @@ void SettingsReader::number(const char* key, double& value, double min, double m
     if (!v->is_number()) return refuse(key, "not a number");
     const double d = v->get<double>();
     if (!(d >= min && d <= max)) {
-        return refuse(key, std::to_string(d) + " is outside " + std::to_string(min) + " to " +
-                               std::to_string(max));
+        return refuse(key,
+                      shortForm(d) + " is outside " + shortForm(min) + " to " + shortForm(max));
     }
     value = d;
 }
