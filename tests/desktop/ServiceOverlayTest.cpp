@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
+#include <memory>
+
 #include "app/desktop/ServiceOverlay.h"
+#include "app/desktop/UiPainter.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/consent/LocalConsent.h"
 #include "platform/core/Engine.h"
 #include "platform/store/KeyStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace busline {
 namespace {
@@ -106,6 +114,73 @@ TEST(ServiceOverlay, EnterClosesTheAdOnScreenAndAnswersTheConsentForm) {
     EXPECT_TRUE(overlay.key(SDLK_ESCAPE));
     EXPECT_FALSE(consent.formShowing());
     EXPECT_EQ(engine.store().describe(bl::LocalConsent::kStatusKey)->text, "declined");
+}
+
+// The window's order: the game's widgets take the pointer only while nothing covers them, then
+// the overlay paints on top and answers it.
+TEST(ServiceOverlay, TheConsentFormTakesThePointerFromTheGameUnderIt) {
+    constexpr float kWidth = 960, kHeight = 540;
+    ImGui::CreateContext();
+    {
+        bl::Engine engine;
+        bl::LocalAdNetwork ads(engine, {});
+        bl::LocalConsent::Settings s;
+        s.required = true;
+        s.answer = bl::LocalConsent::Answer::Player;
+        bl::LocalConsent consent(engine, s);
+        UiPainter painter;
+        ImGui::GetIO().Fonts->Build();
+        ServiceOverlay overlay(ads, consent);
+
+        auto scene = std::make_unique<bl::Scene>(engine, "Title", 0);
+        bl::Object* canvas = scene->create("Canvas");
+        canvas->add<bl::Canvas>();
+        bl::Object* start = scene->create("Start", canvas);
+        const glm::vec4 everywhere{0, 0, 1920, 1080};
+        start->add<bl::Image>()->rect = everywhere;
+        auto* button = start->add<bl::Button>();
+        button->rect = everywhere;
+        int pressed = 0;
+        button->addListener([&] { ++pressed; });
+        engine.setActiveScene(std::move(scene));
+        engine.runFrame(0);
+
+        auto frame = [&](glm::vec2 at, bool down) {
+            ImGuiIO& io = ImGui::GetIO();
+            io.DisplaySize = ImVec2(kWidth, kHeight);
+            io.DeltaTime = 1.0f / 60;
+            io.MousePos = ImVec2(at.x * kWidth / 1920, at.y * kHeight / 1080);
+            io.MouseDown[0] = down;
+            ImGui::NewFrame();
+            const bool covered = overlay.covering();
+            painter.paint(engine, {kWidth, kHeight}, !covered);
+            overlay.paint({kWidth, kHeight});
+            ImGui::Render();
+        };
+        auto tap = [&](glm::vec2 at) {
+            frame(at, false);
+            frame(at, true);
+            frame(at, false);
+        };
+
+        tap({100, 100});
+        EXPECT_EQ(pressed, 1) << "nothing covers the game yet";
+
+        consent.requestInfoUpdate(false, [&](const std::string&) {
+            consent.loadAndShowFormIfRequired([](const std::string&) {});
+        });
+        for (int i = 0; i < 5; ++i) {
+            engine.runFrame(0.1);
+            consent.beforeFrame();
+        }
+        ASSERT_TRUE(consent.formShowing());
+        tap({100, 100});
+        tap({1230, 760});
+        EXPECT_EQ(pressed, 1) << "the game's button under the form hears nothing";
+        EXPECT_FALSE(consent.formShowing());
+        EXPECT_EQ(engine.store().describe(bl::LocalConsent::kStatusKey)->text, "accepted");
+    }
+    ImGui::DestroyContext();
 }
 
 }  // namespace
