@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libbullet-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core openssl
+  clang libclang-rt-14-dev
 )
 
 missing=()

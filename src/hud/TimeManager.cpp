@@ -25,8 +25,8 @@ void TimeManager::describe(bl::Table<TimeManager>& t) {
         .field("completionTotalTimeText", &TimeManager::completionTotalTimeText)
         .field("completionRemainingTimeText", &TimeManager::completionRemainingTimeText)
         .field("completionBestTimeText", &TimeManager::completionBestTimeText)
-        .field("totalLevelTime", &TimeManager::totalLevelTime)
-        .field("currentTime", &TimeManager::currentTime)
+        .field("totalLevelTime", &TimeManager::totalLevelTime, &TimeManager::setTotalLevelTime)
+        .field("currentTime", &TimeManager::currentTime, &TimeManager::setCurrentTime)
         .field("isLevelComplete", &TimeManager::isLevelComplete)
         .field("isLevelFailed", &TimeManager::isLevelFailed)
         .field("isPaused", &TimeManager::isPaused)
@@ -36,6 +36,18 @@ void TimeManager::describe(bl::Table<TimeManager>& t) {
         .operation("TogglePause", &TimeManager::TogglePause)
         .operation("CompleteLevel", &TimeManager::CompleteLevel)
         .operation("ResetLevel", &TimeManager::ResetLevel);
+}
+
+std::string TimeManager::setTotalLevelTime(float seconds) {
+    if (seconds < 0) return "a level cannot last a negative time";
+    totalLevelTime = seconds;
+    return {};
+}
+
+std::string TimeManager::setCurrentTime(float seconds) {
+    if (seconds < 0) return "the time left cannot be negative";
+    currentTime = seconds;
+    return {};
 }
 
 void TimeManager::onCreate() {

@@ -49,6 +49,10 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 
+    // Refuse negative times.
+    std::string setTotalLevelTime(float seconds);
+    std::string setCurrentTime(float seconds);
+
     static void describe(bl::Table<TimeManager>& t);
 
 private:

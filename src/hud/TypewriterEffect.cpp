@@ -23,7 +23,7 @@ size_t characterLength(const std::string& text, size_t at) {
 }  // namespace
 
 void TypewriterEffect::describe(bl::Table<TypewriterEffect>& t) {
-    t.field("delay", &TypewriterEffect::delay)
+    t.field("delay", &TypewriterEffect::delay, &TypewriterEffect::setDelay)
         .field("typeSound", &TypewriterEffect::typeSound)
         .field("continueButton", &TypewriterEffect::continueButton)
         .field("onTextComplete", &TypewriterEffect::onTextComplete)
@@ -33,6 +33,12 @@ void TypewriterEffect::describe(bl::Table<TypewriterEffect>& t) {
         .field("isTyping", &TypewriterEffect::isTyping)
         .field("isTextComplete", &TypewriterEffect::isTextComplete)
         .field("fullText", &TypewriterEffect::fullText);
+}
+
+std::string TypewriterEffect::setDelay(float seconds) {
+    if (seconds < 0) return "a typed step cannot last a negative time";
+    delay = seconds;
+    return {};
 }
 
 void TypewriterEffect::onFirstFrame() {

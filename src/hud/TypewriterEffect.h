@@ -31,6 +31,9 @@ public:
     // A touch or key press skips the typing.
     void onFrame() override;
 
+    // Refuses a negative step time.
+    std::string setDelay(float seconds);
+
     static void describe(bl::Table<TypewriterEffect>& t);
 
 private:

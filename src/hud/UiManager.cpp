@@ -240,7 +240,7 @@ void UiManager::ControlChange() {
     bl::KeyStore& store = engine().store();
     auto step = SaveRules::nextControls(store.readInt(Keys::Controls, 0));
     if (!step) return;
-    bl::DrivingControls::select(static_cast<int>(step->select));
+    bl::DrivingControls::select(engine(), static_cast<int>(step->select));
     store.writeInt(Keys::Controls, step->store);
 }
 
@@ -266,7 +266,7 @@ void UiManager::SetControl(const bl::ObjectHandle& arrowControls,
                            const bl::ObjectHandle& steerControls, int mode) {
     bl::setActive(arrowControls, mode == static_cast<int>(SaveRules::Scheme::TouchButtons));
     bl::setActive(steerControls, mode == static_cast<int>(SaveRules::Scheme::SteeringWheel));
-    bl::DrivingControls::select(mode);
+    bl::DrivingControls::select(engine(), mode);
 }
 
 void UiManager::BannerAd() { AdsManager::ask(&AdsManager::ShowRectangleBannerBottomLeft); }

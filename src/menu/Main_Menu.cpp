@@ -167,7 +167,9 @@ void Main_Menu::LoadRewardedAd() {
 void Main_Menu::SelectBtn() {
     CommonInfo::currentPlayer = busindex;
     engine().store().writeInt(Keys::SelectedTractor, busindex);
-    start(LoadNewOne());
+    // One pending selection at a time: a second press during the wait would otherwise bring
+    // the mode choice back after the player has already gone back to the garage.
+    if (!engine().scheduler().running(pendingSelection)) pendingSelection = start(LoadNewOne());
 }
 
 bl::Sequence Main_Menu::LoadNewOne() {
@@ -280,7 +282,7 @@ void Main_Menu::SetControl(const bl::ObjectHandle& btn, const bl::ObjectHandle& 
     bl::setActive(btn, mode == static_cast<int>(bl::DrivingMode::TouchButtons));
     bl::setActive(steer, mode == static_cast<int>(bl::DrivingMode::SteeringWheel));
     bl::setActive(tilt, mode == static_cast<int>(bl::DrivingMode::Tilt));
-    bl::DrivingControls::select(mode);
+    bl::DrivingControls::select(engine(), mode);
 }
 
 void Main_Menu::ChangeVolume(float value) {

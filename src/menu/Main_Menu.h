@@ -121,6 +121,8 @@ private:
     void BottomLeftAd();
     void CloseBottomLeftAd();
     void InterstitialAd();
+
+    bl::SequenceId pendingSelection;  // the selection's loading wait, while it runs
 };
 
 }  // namespace busline

@@ -1,36 +1,37 @@
 #pragma once
 
 #include "menu/LevelScreen.h"
+#include "menu/LevelScreenCounts.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 
 namespace busline {
 
 // What the city, parking and off-road screens share beyond the screen itself: each class keeps
-// its own registered instance and button count, and its own rewarded unlock. `Screen` names
-// its keys in a static `keys`.
+// its own registered instance and its own rewarded unlock; the engine keeps its button count
+// for the run. `Screen` names its keys in a static `keys`.
 template <class Screen>
 class RegisteredLevelScreen : public LevelScreen {
 public:
     static inline bl::Handle<Screen> Instance;
-    // The registered screen's button count; it stays known after the menu has been left, so a
-    // skip paid out inside a level still unlocks within the screen's levels.
-    static inline int levelButtonCount = 0;
 
     // Registers the screen when no live one is registered.
     void onCreate() override {
         if (Instance) return;
         Instance = handle<Screen>();
-        levelButtonCount = static_cast<int>(levelButtons.size());
+        LevelScreenCounts::of(engine()).record(Screen::keys.progressKey,
+                                               static_cast<int>(levelButtons.size()));
     }
 
     // A rewarded skip: on the live screen, or on the stored progress once the menu is gone.
     // Before any screen was registered in the run nothing happens.
-    static void rewardedUnlock(bl::KeyStore& store) {
+    static void rewardedUnlock(bl::Engine& engine) {
         if (Screen* screen = Instance.get()) {
             screen->UnlockNextLevel();
             return;
         }
-        storeNextLevel(store, Screen::keys.progressKey, levelButtonCount);
+        storeNextLevel(engine.store(), Screen::keys.progressKey,
+                       LevelScreenCounts::of(engine).count(Screen::keys.progressKey));
     }
 
 protected:

@@ -76,9 +76,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
     registry.add<DailyRewardsScreen>("DailyRewardsScreen");
 
-    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode);
-    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel);
-    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer);
+    registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
+                       &CommonInfo::setCurrentMode);
+    registry.addStatic("CommonInfo.currentLevel", &CommonInfo::currentLevel,
+                       &CommonInfo::setCurrentLevel);
+    registry.addStatic("CommonInfo.currentPlayer", &CommonInfo::currentPlayer,
+                       &CommonInfo::setCurrentPlayer);
     registry.addStatic("CommonInfo.coins", &CommonInfo::coins);
     registry.addStatic("LevelSelection.Level", &LevelSelection::Level);
 }

@@ -41,16 +41,12 @@ void fuelRefill(bl::Engine&) {
 void installRewardActions(bl::Engine& engine) {
     using R = AdsManager::Reward;
     AdsManager::setRewardAction(engine, R::GiveReward, &giveReward);
-    AdsManager::setRewardAction(engine, R::UnlockLevelCity,
-                                [](bl::Engine& e) { LevelManager::rewardedUnlock(e.store()); });
+    AdsManager::setRewardAction(engine, R::UnlockLevelCity, &LevelManager::rewardedUnlock);
     AdsManager::setRewardAction(engine, R::CoinAdd, &coinAdd);
-    AdsManager::setRewardAction(engine, R::UnlockLevelPark, [](bl::Engine& e) {
-        LevelManagerParking::rewardedUnlock(e.store());
-    });
+    AdsManager::setRewardAction(engine, R::UnlockLevelPark, &LevelManagerParking::rewardedUnlock);
     AdsManager::setRewardAction(engine, R::FuelRefill, &fuelRefill);
-    AdsManager::setRewardAction(engine, R::UnlockLevelOffRoad, [](bl::Engine& e) {
-        LevelManagerOffRoad::rewardedUnlock(e.store());
-    });
+    AdsManager::setRewardAction(engine, R::UnlockLevelOffRoad,
+                                &LevelManagerOffRoad::rewardedUnlock);
 }
 
 }  // namespace busline

@@ -23,11 +23,27 @@ void SmoothLoader::describe(bl::Table<SmoothLoader>& t) {
     t.field("splashScreen", &SmoothLoader::splashScreen)
         .field("progressBar", &SmoothLoader::progressBar)
         .field("panelToActivate", &SmoothLoader::panelToActivate)
-        .field("sceneIndex", &SmoothLoader::sceneIndex)
-        .field("progressAnimationMultiplier", &SmoothLoader::progressAnimationMultiplier)
+        .field("sceneIndex", &SmoothLoader::sceneIndex, &SmoothLoader::setSceneIndex)
+        .field("progressAnimationMultiplier", &SmoothLoader::progressAnimationMultiplier,
+               &SmoothLoader::setProgressAnimationMultiplier)
         .field("currentValue", &SmoothLoader::currentValue)
         .field("targetValue", &SmoothLoader::targetValue)
         .field("isLoaded", &SmoothLoader::isLoaded);
+}
+
+std::string SmoothLoader::setSceneIndex(int index) {
+    if (const auto* loader = engine().system<bl::SceneLoader>();
+        loader && !loader->buildList().empty() && !loader->entry(index)) {
+        return "the build list has no scene " + std::to_string(index);
+    }
+    sceneIndex = index;
+    return {};
+}
+
+std::string SmoothLoader::setProgressAnimationMultiplier(float pace) {
+    if (!(pace > 0)) return "a pace of 0 or less never fills the bar";
+    progressAnimationMultiplier = pace;
+    return {};
 }
 
 void SmoothLoader::onFirstFrame() {

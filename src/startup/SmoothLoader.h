@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -30,6 +31,11 @@ public:
     void onFirstFrame() override;
     void onPhysicsStep() override;
     void onDisabled() override;
+
+    // Refuses a scene the build list does not have (checked when the engine has a scene
+    // loader), and a pace that would never fill the bar.
+    std::string setSceneIndex(int index);
+    std::string setProgressAnimationMultiplier(float pace);
 
     static void describe(bl::Table<SmoothLoader>& t);
 

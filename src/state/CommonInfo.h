@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/Modes.h"
 
@@ -15,6 +16,12 @@ public:
     static int32_t currentLevel;
     static int32_t currentPlayer;
     static int32_t coins;
+
+    // Setters of the console: a mode outside the four, a negative bus index and a level outside
+    // the list of the mode being played are refused with the reason.
+    static std::string setCurrentMode(Modes mode);
+    static std::string setCurrentLevel(int32_t level);
+    static std::string setCurrentPlayer(int32_t player);
 
     static constexpr const char* SELECTEDBUS = "selectedTractor";
     static constexpr const char* isBusLocked = "istractorLocked";

@@ -1,5 +1,9 @@
 #include "state/SaveRules.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/store/KeyStore.h"
 #include "state/Keys.h"
 
@@ -8,7 +12,10 @@ namespace busline {
 int SaveRules::coins(const bl::KeyStore& store) { return store.readInt(Keys::TotalCash, 0); }
 
 int SaveRules::addCoins(bl::KeyStore& store, int delta) {
-    int balance = coins(store) + delta;
+    // The balance is a 32-bit number: it stops at its limits instead of wrapping around.
+    const int64_t sum = int64_t{coins(store)} + delta;
+    const int balance = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     store.writeInt(Keys::TotalCash, balance);
     return balance;
 }

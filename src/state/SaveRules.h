@@ -19,7 +19,8 @@ public:
     static constexpr int openWorldStopCoins = 3500;
     static constexpr int coinVideoCoins = 1000;
 
-    // Adds (or, negative, takes) coins: a read-modify-write of the stored balance.
+    // Adds (or, negative, takes) coins: a read-modify-write of the stored balance, held within
+    // the limits of a 32-bit number.
     static int addCoins(bl::KeyStore& store, int delta);
     static int coins(const bl::KeyStore& store);
     // A purchase is allowed when the price is not above the balance.

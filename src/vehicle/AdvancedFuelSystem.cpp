@@ -20,12 +20,12 @@ namespace busline {
 bl::Handle<AdvancedFuelSystem> AdvancedFuelSystem::instance;
 
 void AdvancedFuelSystem::describe(bl::Table<AdvancedFuelSystem>& t) {
-    t.field("maxFuel", &AdvancedFuelSystem::maxFuel)
-        .field("currentFuel", &AdvancedFuelSystem::currentFuel)
+    t.field("maxFuel", &AdvancedFuelSystem::maxFuel, &AdvancedFuelSystem::setMaxFuel)
+        .field("currentFuel", &AdvancedFuelSystem::currentFuel, &AdvancedFuelSystem::setCurrentFuel)
         .field("baseConsumption", &AdvancedFuelSystem::baseConsumption)
         .field("speedConsumptionMultiplier", &AdvancedFuelSystem::speedConsumptionMultiplier)
         .field("rpmEfficiencyCurve", &AdvancedFuelSystem::rpmEfficiencyCurve)
-        .field("refuelTime", &AdvancedFuelSystem::refuelTime)
+        .field("refuelTime", &AdvancedFuelSystem::refuelTime, &AdvancedFuelSystem::setRefuelTime)
         .field("isRefueling", &AdvancedFuelSystem::isRefueling)
         .field("refuelRate", &AdvancedFuelSystem::refuelRate)
         .field("fuelSlider", &AdvancedFuelSystem::fuelSlider)
@@ -41,9 +41,11 @@ void AdvancedFuelSystem::describe(bl::Table<AdvancedFuelSystem>& t) {
         .field("hasPlayedEmptySound", &AdvancedFuelSystem::hasPlayedEmptySound)
         .field("coinRefuelButton", &AdvancedFuelSystem::coinRefuelButton)
         .field("adRefuelButton", &AdvancedFuelSystem::adRefuelButton)
-        .field("refuelCoinCost", &AdvancedFuelSystem::refuelCoinCost)
+        .field("refuelCoinCost", &AdvancedFuelSystem::refuelCoinCost,
+               &AdvancedFuelSystem::setRefuelCoinCost)
         .field("notEnoughCoinsWarning", &AdvancedFuelSystem::notEnoughCoinsWarning)
-        .field("warningDisplayTime", &AdvancedFuelSystem::warningDisplayTime)
+        .field("warningDisplayTime", &AdvancedFuelSystem::warningDisplayTime,
+               &AdvancedFuelSystem::setWarningDisplayTime)
         .field("warningTimer", &AdvancedFuelSystem::warningTimer)
         .field("carController", &AdvancedFuelSystem::carController)
         .operation("TryRefuelWithCoins", &AdvancedFuelSystem::TryRefuelWithCoins)
@@ -53,12 +55,44 @@ void AdvancedFuelSystem::describe(bl::Table<AdvancedFuelSystem>& t) {
         .operation("UpdateUI", &AdvancedFuelSystem::UpdateUI);
 }
 
+std::string AdvancedFuelSystem::setMaxFuel(float units) {
+    // The gauge and the refuel rate divide by the tank's size.
+    if (!(units > 0)) return "a tank holds more than 0 units";
+    maxFuel = units;
+    return {};
+}
+
+std::string AdvancedFuelSystem::setCurrentFuel(float units) {
+    if (units < 0 || units > maxFuel) return "the tank holds from 0 up to maxFuel units";
+    currentFuel = units;
+    return {};
+}
+
+std::string AdvancedFuelSystem::setRefuelTime(float seconds) {
+    if (seconds < 0) return "a refuel cannot take a negative time (0 fills the tank at once)";
+    refuelTime = seconds;
+    return {};
+}
+
+std::string AdvancedFuelSystem::setRefuelCoinCost(int coins) {
+    // A negative price would pay the player for each refuel.
+    if (coins < 0) return "a refuel cannot cost less than 0 coins";
+    refuelCoinCost = coins;
+    return {};
+}
+
+std::string AdvancedFuelSystem::setWarningDisplayTime(float seconds) {
+    if (seconds < 0) return "the warning cannot show for a negative time";
+    warningDisplayTime = seconds;
+    return {};
+}
+
 void AdvancedFuelSystem::onCreate() {
     if (!instance) instance = handle<AdvancedFuelSystem>();
     if (auto* vehicle = object().get<bl::VehicleController>()) {
         carController = vehicle->handle<bl::VehicleController>();
     }
-    // A refuel time of 0 or less fills the tank within one frame.
+    // A refuel time of 0 fills the tank within one frame.
     refuelRate = refuelTime > 0 ? maxFuel / refuelTime : std::numeric_limits<float>::infinity();
     const bl::Handle<AdvancedFuelSystem> self = handle<AdvancedFuelSystem>();
     if (bl::Button* b = coinRefuelButton.get()) {
@@ -188,7 +222,9 @@ void AdvancedFuelSystem::HandleAutoEngineShutoff() {
                 showRefuelButtons(true);
             }
         }
-    } else if (!engineRunning()) {
+    } else {
+        // Any fuel in the tank re-arms the reaction: a refuel restarts the engine itself, so
+        // waiting for an engine-off moment would leave the next dry tank without its buttons.
         hasPlayedEmptySound = false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -55,6 +57,14 @@ public:
     float GetCurrentFuel() const { return currentFuel; }
     float GetFuelPercentage() const { return currentFuel / maxFuel * 100; }
     bool IsLowOnFuel() const { return GetFuelPercentage() <= lowFuelThreshold; }
+
+    // Setters of the scene loader and the console: each refuses, with the reason, a value the
+    // tank cannot work with.
+    std::string setMaxFuel(float units);
+    std::string setCurrentFuel(float units);
+    std::string setRefuelTime(float seconds);
+    std::string setRefuelCoinCost(int coins);
+    std::string setWarningDisplayTime(float seconds);
 
     // Units burnt a second at this road speed (km/h) and share of the maximum revolutions.
     float burnPerSecond(float speedKmh, float rpmShare) const;

@@ -44,9 +44,15 @@ struct Stop {
     float wait = 0;
     std::vector<int> passengers;
 
+    std::string setWait(float seconds) {
+        if (seconds < 0) return "a stop cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
+
     static void describe(bl::Table<Stop>& t) {
         t.field("marker", &Stop::marker)
-            .field("wait", &Stop::wait)
+            .field("wait", &Stop::wait, &Stop::setWait)
             .field("passengers", &Stop::passengers);
     }
 };
@@ -74,6 +80,16 @@ public:
     }
     void Rename(std::string value) { name = std::move(value); }
     void SetWait(float seconds) { wait = seconds; }
+    std::string setWaitField(float seconds) {
+        if (seconds < 0) return "the depot cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
+    static std::string setLevel(int value) {
+        if (value < 0) return "levels are counted from 0";
+        level = value;
+        return {};
+    }
     void Jam() { throw std::runtime_error("the gate is jammed"); }
 
     static void describe(bl::Table<Depot>& t) {
@@ -83,7 +99,7 @@ public:
             .field("spare", &Depot::spare)
             .field("firstBus", &Depot::firstBus)
             .field("opened", &Depot::opened)
-            .field("wait", &Depot::wait)
+            .field("wait", &Depot::wait, &Depot::setWaitField)
             .field("ticks", &Depot::m_ticks)
             .operation("Open", &Depot::Open)
             .operation("Rename", &Depot::Rename)
@@ -121,7 +137,7 @@ protected:
         registry.add<Bus>("Bus");
         registry.add<Depot>("Depot");
         registry.add<Keeper>("Keeper");
-        registry.addStatic("Depot.level", &Depot::level);
+        registry.addStatic("Depot.level", &Depot::level, &Depot::setLevel);
         Depot::level = 0;
         build();
         engine.runFrame(0);

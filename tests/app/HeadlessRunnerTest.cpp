@@ -1,10 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/headless/HeadlessRunner.h"
+#include "platform/store/FailingFiles.h"
+#include "platform/store/SqliteKeyStore.h"
 
 namespace busline {
 namespace {
@@ -89,6 +93,83 @@ TEST_F(HeadlessRunnerTest, TheDemoPlaysToItsEndWithItsCommentsShown) {
     EXPECT_EQ(HeadlessRunner(Options{}, out, err).runDemo(), 0) << out.str() << err.str();
     EXPECT_EQ(out.str().rfind("# ", 0), 0u) << "the demo opens with a comment";
     EXPECT_EQ(out.str().find("\"ok\":false"), std::string::npos);
+}
+
+// A run that cannot do what was asked ends with one sentence and exit code 1.
+class HeadlessRunnerEdgeTest : public HeadlessRunnerTest {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "busline-edge-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    int runOn(const fs::path& save, const std::string& text) {
+        std::ofstream(script) << text;
+        Options options;
+        options.headless = true;
+        options.save = save.string();
+        options.script = script;
+        return HeadlessRunner(options, out, err).run();
+    }
+    // The last line on the error stream.
+    std::string lastError() const {
+        std::string text = err.str();
+        if (text.ends_with('\n')) text.pop_back();
+        return text.substr(text.rfind('\n') + 1);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(HeadlessRunnerEdgeTest, ScriptThatIsAFolderIsRefused) {
+    Options options;
+    options.headless = true;
+    options.save = ":memory:";
+    options.script = folder;
+    EXPECT_EQ(HeadlessRunner(options, out, err).run(), 1);
+    EXPECT_EQ(err.str(), "busline: cannot read the script " + folder.string() +
+                             ": it is a folder, not a script file\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(HeadlessRunnerEdgeTest, SaveTheGameMustNotStartOnStopsIt) {
+    struct Case {
+        const char* what;
+        fs::path save;
+        const char* says;
+    };
+    fs::create_directory(folder / "a-folder.db");
+    auto held = bl::SqliteKeyStore::open(folder / "held.db");
+    ASSERT_EQ(held.problem, "");
+    const std::vector<Case> cases = {
+        {"a folder", folder / "a-folder.db", "is a folder, not a save file"},
+        {"held by another copy", folder / "held.db", "in use by another copy of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        err.str("");
+        EXPECT_EQ(runOn(c.save, "key set int TotalCash 5\n"), 1);
+        EXPECT_THAT(lastError(), ::testing::StartsWith("busline: the game cannot start: "));
+        EXPECT_THAT(lastError(), ::testing::HasSubstr(c.says));
+        EXPECT_EQ(out.str().find("key"), std::string::npos) << "nothing of the script ran";
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "a-folder.db"));
+}
+
+TEST_F(HeadlessRunnerEdgeTest, RefusedWriteFailsItsLineAndTheRun) {
+    bl::test::FailingFiles files;
+    files.setDiskFull(true);
+
+    EXPECT_EQ(runOn(folder / "save.db", "key set int TotalCash 5\nkey get TotalCash\n"), 1);
+
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("\"command\":\"key\",\"ok\":false"));
+    EXPECT_THAT(out.str(), ::testing::HasSubstr("the disk is full"));
+    EXPECT_THAT(lastError(),
+                ::testing::StartsWith("busline: progress of this run could not be saved."));
 }
 
 }  // namespace

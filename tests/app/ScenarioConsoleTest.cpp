@@ -71,10 +71,16 @@ TEST_F(ConsoleTest, BadCommandsAreRefusedWithTheirReason) {
         {"static get Nope.x", "no static 'Nope.x' is registered (known: Depot.level)"},
         {"static set Depot.level x", "Depot.level: expected an integer"},
         {"static set Depot.level", "usage: static set Class.member VALUE"},
+        {"static set Depot.level -1", "Depot.level: -1 is refused: levels are counted from 0"},
         {"get /Depot", "names an object; name a field as OBJ#Class.field"},
         {"set @Depot.name 5", "@Depot.name: expected text"},
         {"set @Depot.exitGate /Nowhere", "@Depot.exitGate: no object at '/Nowhere'"},
         {"set @Depot.stops [{\"wait\": \"long\"}]", "@Depot.stops: [0]: wait: expected a number"},
+        {"set @Depot.wait -1", "@Depot.wait: -1 is refused: the depot cannot wait a negative time"},
+        {"set @Depot.stops[0].wait -2",
+         "@Depot.stops[0].wait: -2 is refused: a stop cannot wait a negative time"},
+        {"set @Depot.stops [{\"wait\": -3}]",
+         "@Depot.stops: [0]: wait: -3 is refused: a stop cannot wait a negative time"},
         {"expect", "usage: expect active|key|nokey|value|text|log|scene|timescale"},
         {"expect colour /Depot red", "unknown expectation 'colour'"},
         {"expect active /Depot", "usage: expect active OBJ true|false"},
@@ -220,6 +226,20 @@ TEST_F(ConsoleTest, CallSetAndGetReachOperationsFieldsAndStatics) {
     EXPECT_EQ(ok("static set Depot.level 4")["value"], 4);
     EXPECT_EQ(Depot::level, 4);
     EXPECT_EQ(ok("static get Depot.level")["value"], 4);
+}
+
+TEST_F(ConsoleTest, AValueASetterRefusesLeavesTheFieldAsItWas) {
+    ok("set @Depot.wait 2");
+    ok("set @Depot.stops[1].wait 3");
+    ok("static set Depot.level 5");
+    failure("set @Depot.wait -1");
+    failure("set @Depot.stops[1].wait -1");
+    failure("set @Depot.stops [{\"wait\": 1}, {\"wait\": -1}]");
+    failure("static set Depot.level -1");
+    EXPECT_FLOAT_EQ(depot->wait, 2);
+    ASSERT_EQ(depot->stops.size(), 2u);
+    EXPECT_FLOAT_EQ(depot->stops[1].wait, 3);
+    EXPECT_EQ(Depot::level, 5);
 }
 
 TEST_F(ConsoleTest, ClickRunsTheClickListOrIsRefused) {

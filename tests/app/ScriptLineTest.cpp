@@ -41,7 +41,7 @@ TEST(ScriptLineTest, SplitsWordsQuotesBracketsAndComments) {
     }
 }
 
-TEST(ScriptLineTest, BrokenLinesSayWhereTheyBreak) {
+TEST(ScriptLineTest, BrokenLinesSayWhereTheyBreakAndHaveNoWords) {
     struct Case {
         const char* line;
         const char* error;
@@ -53,8 +53,9 @@ TEST(ScriptLineTest, BrokenLinesSayWhereTheyBreak) {
         {R"(set X "a"b)", "a closing quote must be followed by a space (column 10)"},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(ScriptLine::split(c.line).error.find(c.error), std::string::npos)
-            << c.line << ": " << ScriptLine::split(c.line).error;
+        const ScriptLine split = ScriptLine::split(c.line);
+        EXPECT_NE(split.error.find(c.error), std::string::npos) << c.line << ": " << split.error;
+        EXPECT_TRUE(split.tokens.empty()) << c.line;  // no part of a broken line runs
     }
 }
 

@@ -79,6 +79,42 @@ TEST_F(TypewriterTest, GoIsTypedBehindTheCursorThenBlinks) {
     EXPECT_TRUE(button->activeSelf());
 }
 
+// The front end hands over frame times at the display's rate, often as 32-bit floats: a 0.1 s
+// step must still last exactly a tenth of a second's frames.
+struct FrameRate {
+    int fps;
+    bool asFloat;  // the frame time rounded to a 32-bit float first
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameRate& r) {
+    return out << r.fps << " fps" << (r.asFloat ? " (float frame time)" : "");
+}
+
+class TypewriterAtFrameRate : public TypewriterTest,
+                              public ::testing::WithParamInterface<FrameRate> {};
+
+TEST_P(TypewriterAtFrameRate, EachStepLastsATenthOfASecond) {
+    const FrameRate rate = GetParam();
+    const double frame =
+        rate.asFloat ? static_cast<double>(1.0f / static_cast<float>(rate.fps)) : 1.0 / rate.fps;
+    const int perStep = rate.fps / 10;
+    show("Go");
+    ASSERT_EQ(label->text, "G_");
+    // "Go" takes three steps: "G", "Go", then the whole text; the frame that ends a step shows
+    // the next one.
+    for (int n = 1; n <= 3 * perStep; ++n) {
+        engine.runFrame(frame);
+        const int step = n / perStep;
+        EXPECT_EQ(label->text, step == 0 ? "G_" : "Go_") << "frame " << n;
+        EXPECT_EQ(completions(), step >= 3 ? 1 : 0) << "frame " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonRates, TypewriterAtFrameRate,
+                         ::testing::Values(FrameRate{30, false}, FrameRate{50, false},
+                                           FrameRate{60, false}, FrameRate{30, true},
+                                           FrameRate{50, true}, FrameRate{60, true}));
+
 TEST_F(TypewriterTest, AnEmptyLabelShowsTheCursorAloneThenBlinksIt) {
     show("");
     const Step steps[] = {{0.05, "_", 0}, {0.15, "_", 1}, {0.65, "", 1}, {1.15, "_", 1}};

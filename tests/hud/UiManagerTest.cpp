@@ -10,7 +10,7 @@ namespace {
 
 using testing::CityLevel;
 
-int drivingMode() { return static_cast<int>(bl::DrivingControls::mode()); }
+int drivingMode(bl::Engine& engine) { return static_cast<int>(bl::DrivingControls::mode(engine)); }
 
 class UiManagerTest : public ::testing::Test {
 protected:
@@ -177,13 +177,13 @@ TEST_F(UiManagerTest, ControlChangeCyclesWheelTiltTouch) {
     const int expected[][2] = {{2, 1}, {1, 2}, {0, 0}, {2, 1}};
     for (auto [mode, stored] : expected) {
         l.ui->ControlChange();
-        EXPECT_EQ(drivingMode(), mode);
+        EXPECT_EQ(drivingMode(l.engine), mode);
         EXPECT_EQ(store().readInt("Controls", -1), stored);
     }
-    bl::DrivingControls::select(0);
+    bl::DrivingControls::select(l.engine, 0);
     store().writeInt("Controls", 7);
     l.ui->ControlChange();
-    EXPECT_EQ(drivingMode(), 0);
+    EXPECT_EQ(drivingMode(l.engine), 0);
     EXPECT_EQ(store().readInt("Controls", 0), 7);
 }
 
@@ -192,11 +192,11 @@ TEST_F(UiManagerTest, SteeringAndArrowSwitchTheirControls) {
     l.ui->Steering();
     EXPECT_TRUE(l.active(l.ui->steer));
     EXPECT_FALSE(l.active(l.ui->arrow));
-    EXPECT_EQ(drivingMode(), 2);
+    EXPECT_EQ(drivingMode(l.engine), 2);
     l.ui->Arrow();
     EXPECT_FALSE(l.active(l.ui->steer));
     EXPECT_TRUE(l.active(l.ui->arrow));
-    EXPECT_EQ(drivingMode(), 0);
+    EXPECT_EQ(drivingMode(l.engine), 0);
 }
 
 TEST_F(UiManagerTest, TimedOutFailureShowsTheSadPanelThenFreezes) {

@@ -18,7 +18,7 @@ struct Screen {
     Modes mode;
     const char* eventPrefix;
     std::function<LevelScreen*(MenuScene&)> of;
-    std::function<void(bl::KeyStore&)> rewardedUnlock;
+    std::function<void(bl::Engine&)> rewardedUnlock;
 };
 
 const Screen screens[] = {
@@ -111,10 +111,26 @@ TEST(LevelScreens, ARewardedUnlockAfterTheMenuWasLeftStillCountsTheScreensButton
             open(m, screen);
         }
         e.setActiveScene(std::make_unique<bl::Scene>(e, "City", 4));  // the menu is gone
-        screen.rewardedUnlock(e.store());
+        screen.rewardedUnlock(e);
         EXPECT_EQ(e.store().readInt(screen.progressKey, 0), 9) << screen.name;
-        screen.rewardedUnlock(e.store());
+        screen.rewardedUnlock(e);
         EXPECT_EQ(e.store().readInt(screen.progressKey, 0), 9) << screen.name;
+    }
+}
+
+TEST(LevelScreens, ANewEngineKnowsNoButtonCountFromAnEarlierRun) {
+    for (const Screen& screen : screens) {
+        {
+            bl::Engine earlier;
+            MenuScene m(earlier, 10, 10, 10);
+            m.start();
+            open(m, screen);
+        }
+        // A run that never showed the screen: the skip has no levels to unlock within.
+        bl::Engine e;
+        e.store().writeInt(screen.progressKey, 3);
+        screen.rewardedUnlock(e);
+        EXPECT_EQ(e.store().readInt(screen.progressKey, 0), 3) << screen.name;
     }
 }
 

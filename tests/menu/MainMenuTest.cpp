@@ -182,21 +182,33 @@ TEST_F(MainMenuTest, SelectionStoresTheBusAndShowsTheModeChoiceThreeSecondsLater
                                    "ShowInterstitial"}));
 }
 
-TEST_F(MainMenuTest, ASecondSelectDuringTheWaitRepeatsTheSteps) {
+TEST_F(MainMenuTest, ASecondSelectDuringTheWaitKeepsTheOnePendingSelection) {
     MenuScene m(engine);
+    auto* ads = m.withAds();
     m.start();
     m.menu->ButtonStart();
+    ads->asked.clear();
     m.menu->SelectBtn();
     m.run(2);
+    m.menu->busindex = 1;
     m.menu->SelectBtn();
+    EXPECT_EQ(CommonInfo::currentPlayer, 1) << "the later press names the bus";
+    EXPECT_EQ(store().readInt("selectedTractor", -1), 1);
     m.run(1.1);
     EXPECT_TRUE(m.active(m.menu->modePanel));
-    // The second sequence ends 3 s after its own start and switches the panels once more.
-    m.menu->Mode_Back_Button();
-    m.run(2);
-    EXPECT_TRUE(m.active(m.menu->modePanel));
-    EXPECT_FALSE(m.active(m.menu->garagePanel));
     EXPECT_FALSE(m.active(m.menu->loading));
+    // Back in the garage, nothing pending brings the mode choice back.
+    m.menu->Mode_Back_Button();
+    m.run(3);
+    EXPECT_FALSE(m.active(m.menu->modePanel));
+    EXPECT_TRUE(m.active(m.menu->garagePanel));
+    EXPECT_EQ(ads->asked, (Strings{"ShowRectangleBannerBottomLeft", "HideBottomLeftBanner",
+                                   "ShowInterstitial"}));
+    // Once the wait is over, Select starts a fresh one.
+    m.menu->SelectBtn();
+    EXPECT_TRUE(m.active(m.menu->loading));
+    m.run(3.1);
+    EXPECT_TRUE(m.active(m.menu->modePanel));
 }
 
 TEST_F(MainMenuTest, NavigationSwitchesExactlyItsPanelsAndPlacesItsAds) {
@@ -343,7 +355,7 @@ TEST_F(MainMenuTest, ControlButtonsShowTheirMarkAndSetTheDrivingMode) {
                  {&Main_Menu::Button_B, bl::DrivingMode::TouchButtons, true, false, false}};
     for (auto c : cases) {
         (m.menu->*c.press)();
-        EXPECT_EQ(bl::DrivingControls::mode(), c.mode);
+        EXPECT_EQ(bl::DrivingControls::mode(engine), c.mode);
         EXPECT_EQ(m.menu->Button->activeSelf(), c.button);
         EXPECT_EQ(m.menu->Steering->activeSelf(), c.steering);
         EXPECT_EQ(m.menu->Tilt->activeSelf(), c.tilt);

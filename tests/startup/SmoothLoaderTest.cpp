@@ -129,5 +129,18 @@ TEST_F(SmoothLoaderTest, BannerCallsGoToTheAdFacadeWhenThereIsOne) {
     EXPECT_EQ(facade.asked, std::vector<std::string>{"HideBottomLeftBanner"});
 }
 
+TEST_F(SmoothLoaderTest, ASceneIndexTheBuildListDoesNotHaveIsRefused) {
+    struct NoObjects : bl::RefResolver {
+        bl::Object* findObject(std::string_view) const override { return nullptr; }
+    } refs;
+    SmoothLoader* smooth = panel(false);
+    const bl::FieldInfo* index = registry.find("SmoothLoader")->field("sceneIndex");
+    EXPECT_EQ(index->write(smooth, 7, refs), "7 is refused: the build list has no scene 7");
+    EXPECT_EQ(index->write(smooth, -1, refs), "-1 is refused: the build list has no scene -1");
+    EXPECT_EQ(smooth->sceneIndex, 1);
+    EXPECT_EQ(index->write(smooth, 0, refs), "");
+    EXPECT_EQ(smooth->sceneIndex, 0);
+}
+
 }  // namespace
 }  // namespace busline

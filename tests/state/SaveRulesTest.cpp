@@ -72,5 +72,23 @@ TEST(SaveRules, CoinsAreReadModifyWriteOfTheStoredBalance) {
     EXPECT_EQ(SaveRules::addCoins(store, 1200), 1150) << "a negative balance is used as stored";
 }
 
+TEST(SaveRules, CoinsStopAtTheLimitsOfA32BitBalance) {
+    struct Case {
+        int balance, delta, after;
+    } cases[] = {
+        {2147483600, 250, 2147483647},    // an achievement reward past the top
+        {2147482447, 1200, 2147483647},   // a completion landing exactly on it
+        {2147483647, 1200, 2147483647},   // already there
+        {2147483000, -2500, 2147480500},  // a refuel from a balance near the top
+        {-2147483000, -2500, -2147483648},
+    };
+    for (auto c : cases) {
+        bl::MemoryKeyStore store;
+        store.writeInt(Keys::TotalCash, c.balance);
+        EXPECT_EQ(SaveRules::addCoins(store, c.delta), c.after) << c.balance << " + " << c.delta;
+        EXPECT_EQ(store.readInt(Keys::TotalCash, 0), c.after);
+    }
+}
+
 }  // namespace
 }  // namespace busline

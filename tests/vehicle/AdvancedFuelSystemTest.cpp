@@ -209,7 +209,7 @@ TEST(AdvancedFuelSystemEmptyTank, SwitchesTheEngineOffOnceWithOneSoundAndTheButt
     EXPECT_EQ(l.emptySound->playCount(), 1);
 }
 
-TEST(AdvancedFuelSystemEmptyTank, OnlyAnEngineOffWithFuelReArmsTheReaction) {
+TEST(AdvancedFuelSystemEmptyTank, EveryDryTankOffersTheRefuelChoicesAgain) {
     FuelLevel l;
     l.setCoins(5000);
     l.vehicle->engineRunning = true;
@@ -217,26 +217,26 @@ TEST(AdvancedFuelSystemEmptyTank, OnlyAnEngineOffWithFuelReArmsTheReaction) {
     l.run(0.1);
     ASSERT_EQ(l.emptySound->playCount(), 1);
 
-    // A refuel leaves the engine running, so running dry again is silent and shows no buttons.
+    // A coin refuel restarts the engine itself; the next dry tank still gets its reaction.
     ASSERT_EQ(l.coinButton->click(), "");
     l.run(5.1);
     ASSERT_FALSE(l.shown(l.ui->filling_Fuel));
+    ASSERT_TRUE(l.vehicle->engineRunning);
     l.setFuel(0.001f);
     l.run(0.1);
     EXPECT_FALSE(l.vehicle->engineRunning);
-    EXPECT_EQ(l.emptySound->playCount(), 1);
-    EXPECT_FALSE(l.shown(l.coinButton));
-
-    // A moment with the engine off and fuel in the tank re-arms it.
-    l.fuel->TryRefuelWithCoins();
-    l.run(5.1);
-    l.vehicle->engineRunning = false;
-    l.run(1.0 / 30);
-    l.vehicle->engineRunning = true;
-    l.setFuel(0.001f);
-    l.run(0.1);
     EXPECT_EQ(l.emptySound->playCount(), 2);
     EXPECT_TRUE(l.shown(l.coinButton));
+    EXPECT_TRUE(l.shown(l.adButton));
+
+    // So does one after a video refuel, which fills the tank at once without an ad facade.
+    ASSERT_EQ(l.adButton->click(), "");
+    l.run(0.1);
+    ASSERT_TRUE(l.vehicle->engineRunning);
+    l.setFuel(0.001f);
+    l.run(0.1);
+    EXPECT_FALSE(l.vehicle->engineRunning);
+    EXPECT_EQ(l.emptySound->playCount(), 3);
 }
 
 TEST(AdvancedFuelSystemLifecycle, TheFirstLiveOneIsTheInstanceAndListenersGoWithIt) {

@@ -17,6 +17,7 @@
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Renderer.h"
+#include "app/desktop/SaveNotice.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/ServiceOverlay.h"
 #include "app/desktop/SoundPlayer.h"
@@ -241,6 +242,7 @@ int DesktopApp::run() {
         const bool covered = overlay.covering();
         painter.paint(engine, {display.x, display.y}, !covered);
         overlay.paint({display.x, display.y});
+        SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         sound.update(engine);
@@ -273,6 +275,10 @@ int DesktopApp::run() {
             double rest = 1.0 / fps - secondsSince(frameStart);
             if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
+    }
+    if (std::string unsaved = session.unsavedProgress(); !unsaved.empty()) {
+        m_err << "busline: " << unsaved << '\n';
+        return 1;
     }
     return 0;
 }

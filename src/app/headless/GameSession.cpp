@@ -73,11 +73,19 @@ GameSession::GameSession(const SessionSettings& settings) {
         auto path = settings.save ? std::filesystem::path(*settings.save)
                                   : bl::SqliteKeyStore::defaultSavePath();
         savePath = path;
-        auto opened = bl::SqliteKeyStore::open(path);
-        // The game goes on with whatever store it was given; the player hears why.
-        if (!opened.problem.empty())
-            m_engine.log().error("Save " + path.string() + ": " + opened.problem);
-        if (opened.store) m_engine.setStore(std::move(opened.store));
+        bl::Log& log = m_engine.log();
+        auto opened =
+            bl::SqliteKeyStore::open(path, [&log](const std::string& line) { log.error(line); });
+        // The game goes on with whatever store it was given and the player hears why, except
+        // on a save it must not start on: starting says so.
+        if (opened.refused) {
+            m_saveRefusal = opened.problem;
+        } else if (!opened.problem.empty()) {
+            log.error(opened.problem);
+        }
+        for (const std::string& warning : opened.warnings)
+            log.warning(warning);
+        m_engine.setStore(std::move(opened.store));
     }
 
     m_loader = &m_engine.addSystem(
@@ -155,7 +163,15 @@ void GameSession::installServices(const SessionSettings& settings,
 }
 
 std::string GameSession::start(const SceneRef& scene) {
+    if (!m_saveRefusal.empty()) return m_saveRefusal;
     return switchScene(m_engine, *m_loader, scene);
+}
+
+std::string GameSession::unsavedProgress() {
+    bl::KeyStore& store = m_engine.store();
+    store.flush();
+    if (store.allSaved()) return {};
+    return "progress of this run could not be saved. " + store.saveNotice();
 }
 
 }  // namespace busline

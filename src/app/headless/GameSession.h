@@ -49,8 +49,12 @@ public:
     bl::LocalConsent& consent() { return *m_consent; }
 
     // Loads the scene the game starts in and runs its first frames (a frame of 0 s). Empty when
-    // it is running, otherwise why not.
+    // it is running, otherwise why not: a save the game must not start on (another copy holds
+    // it, or the path is not a file) stops it here.
     std::string start(const SceneRef& scene);
+    // At the end of a run: saves what can still be saved; empty when everything written reached
+    // the save, otherwise one sentence saying what was not kept.
+    std::string unsavedProgress();
 
 private:
     void installServices(const SessionSettings& settings,
@@ -63,6 +67,7 @@ private:
     // components point into the class tables until they are destroyed.
     bl::Registry* m_registry = nullptr;
     bl::SceneLoader* m_loader = nullptr;
+    std::string m_saveRefusal;
 };
 
 }  // namespace busline

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -27,6 +28,13 @@ int HeadlessRunner::runDemo() {
 int HeadlessRunner::play(bool demo) {
     std::ifstream script;
     if (m_options.script) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(*m_options.script, ec).type();
+        if (type == std::filesystem::file_type::directory) {
+            m_err << "busline: cannot read the script " << m_options.script->string()
+                  << ": it is a folder, not a script file\n";
+            return 1;
+        }
         script.open(*m_options.script);
         if (!script) {
             m_err << "busline: cannot read the script " << m_options.script->string() << ": "
@@ -39,10 +47,14 @@ int HeadlessRunner::play(bool demo) {
         {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, false});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
-    if (m_options.autoplay && m_options.autoplay->mode == "startup")
-        return StartupAutoplay(session, m_out, m_options.frameTime).play();
-    if (m_options.autoplay)
-        return Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
+    if (m_options.autoplay && m_options.autoplay->mode == "startup") {
+        const int code = StartupAutoplay(session, m_out, m_options.frameTime).play();
+        return finish(session, code);
+    }
+    if (m_options.autoplay) {
+        const int code = Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
+        return finish(session, code);
+    }
     if (std::string err = session.start(m_options.scene); !err.empty()) {
         m_err << "busline: the game cannot start: " << err << '\n';
         return 1;
@@ -55,7 +67,8 @@ int HeadlessRunner::play(bool demo) {
         settings.errors = &m_err;
         settings.source = m_options.script->string();
         ScenarioConsole console(engine, session.registry(), m_out, settings);
-        return console.run(script);
+        const int code = console.run(script);
+        return finish(session, code);
     }
 
     int frames = 0;
@@ -70,7 +83,14 @@ int HeadlessRunner::play(bool demo) {
                        {"gameTime", engine.clock().gameTime},
                        {"realTime", engine.clock().realTime}})
           << '\n';
-    return 0;
+    return finish(session, 0);
+}
+
+int HeadlessRunner::finish(GameSession& session, int code) {
+    const std::string unsaved = session.unsavedProgress();
+    if (unsaved.empty()) return code;
+    m_err << "busline: " << unsaved << '\n';
+    return code == 0 ? 1 : code;
 }
 
 }  // namespace busline

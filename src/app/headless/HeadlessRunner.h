@@ -6,6 +6,8 @@
 
 namespace busline {
 
+class GameSession;
+
 // Runs the game without a window on the virtual clock: a scenario script through the console,
 // or a fixed number of frames without one.
 class HeadlessRunner {
@@ -23,6 +25,8 @@ public:
 
 private:
     int play(bool demo);
+    // The run's exit code, made a failure when what it wrote could not all be saved.
+    int finish(GameSession& session, int code);
 
     Options m_options;
     std::ostream& m_out;

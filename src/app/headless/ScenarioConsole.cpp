@@ -346,18 +346,19 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
     const std::string& type = a[1].text;
     const std::string& name = a[2].text;
     const std::string& text = a[3].text;
+    bool saved = true;
     if (type == "int") {
         int value = 0;
         if (!parseInt(text, value)) return "'" + text + "' is not a whole number (32-bit)";
-        store.writeInt(name, value);
+        saved = store.writeInt(name, value);
     } else if (type == "float") {
         double value = 0;
         if (!parseNumber(text, value) || std::fabs(value) > 3.4e38) {
             return "'" + text + "' is not a number a float can hold";
         }
-        store.writeFloat(name, static_cast<float>(value));
+        saved = store.writeFloat(name, static_cast<float>(value));
     } else if (type == "text") {
-        store.writeText(name, text);
+        saved = store.writeText(name, text);
     } else {
         return "a key's type is int, float or text, not '" + type + "'";
     }
@@ -365,6 +366,9 @@ std::string ScenarioConsole::key(const Args& a, bl::Json& r) {
     r["type"] = type;
     auto entry = store.describe(name);
     r["value"] = entry ? keyValue(*entry) : bl::Json(nullptr);
+    if (!saved) {
+        return "the value is kept for this run but the save refused it. " + store.saveNotice();
+    }
     return {};
 }
 
@@ -382,12 +386,11 @@ std::string ScenarioConsole::staticMember(const Args& a, bl::Json& r) {
                "' is registered (known: " + (known.empty() ? "none" : known) + ")";
     }
     if (isSet) {
-        std::string err =
-            info->codec->load(info->variable, valueOf(a[2]), m_selectors.references());
+        std::string err = info->write(m_engine, valueOf(a[2]), m_selectors.references());
         if (!err.empty()) return name + ": " + err;
     }
     r["name"] = name;
-    r["value"] = info->codec->save(info->variable);
+    r["value"] = info->codec->save(info->locate(m_engine));
     return {};
 }
 
@@ -401,7 +404,7 @@ std::string ScenarioConsole::get(const Args& a, bl::Json& r) {
 std::string ScenarioConsole::set(const Args& a, bl::Json& r) {
     auto f = m_selectors.field(a[0].text);
     if (!f) return f.error;
-    std::string err = f.value.codec->load(f.value.value, valueOf(a[1]), m_selectors.references());
+    std::string err = f.value.write(valueOf(a[1]), m_selectors.references());
     if (!err.empty()) return a[0].text + ": " + err;
     r["value"] = f.value.codec->save(f.value.value);
     return {};

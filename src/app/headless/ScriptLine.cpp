@@ -1,5 +1,7 @@
 #include "app/headless/ScriptLine.h"
 
+#include <utility>
+
 namespace busline {
 
 namespace {
@@ -58,6 +60,12 @@ size_t readBracketed(std::string_view line, size_t at) {
 
 ScriptLine ScriptLine::split(std::string_view line) {
     ScriptLine out;
+    // A line that cannot be split has no words, so no part of it can run.
+    const auto refuse = [&out](std::string why) {
+        out.tokens.clear();
+        out.error = std::move(why);
+        return std::move(out);
+    };
     size_t i = 0;
     while (i < line.size()) {
         if (isSpace(line[i])) {
@@ -75,22 +83,19 @@ ScriptLine ScriptLine::split(std::string_view line) {
             token.quoted = true;
             end = readQuoted(line, i, token.text);
             if (end == std::string_view::npos) {
-                out.error = "the quoted text opened at column " + std::to_string(i + 1) +
-                            " is never closed";
-                return out;
+                return refuse("the quoted text opened at column " + std::to_string(i + 1) +
+                              " is never closed");
             }
             if (end < line.size() && !isSpace(line[end])) {
-                out.error = "a closing quote must be followed by a space (column " +
-                            std::to_string(end + 1) + ")";
-                return out;
+                return refuse("a closing quote must be followed by a space (column " +
+                              std::to_string(end + 1) + ")");
             }
         } else {
             if (line[i] == '[' || line[i] == '{') {
                 end = readBracketed(line, i);
                 if (end == std::string_view::npos) {
-                    out.error = std::string("the '") + line[i] + "' at column " +
-                                std::to_string(i + 1) + " is never closed";
-                    return out;
+                    return refuse(std::string("the '") + line[i] + "' at column " +
+                                  std::to_string(i + 1) + " is never closed");
                 }
             }
             while (end < line.size() && !isSpace(line[end]))

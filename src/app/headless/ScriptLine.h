@@ -20,7 +20,7 @@ struct ScriptLine {
     std::vector<Token> tokens;
     std::string comment;  // the text after the #, trimmed; empty without one
     bool hasComment = false;
-    std::string error;  // why the line could not be split; empty when it could
+    std::string error;  // why the line could not be split (it then has no words); empty if it could
 
     static ScriptLine split(std::string_view line);
 };

@@ -267,6 +267,8 @@ Found<FieldRef> Selectors::walk(const ComponentRef& from, const std::vector<Step
     void* at = from.self();
     const bl::TypeInfo* record = from.info;
     const bl::Codec* codec = nullptr;
+    const bl::FieldInfo* field = nullptr;
+    void* owner = nullptr;
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         std::string where = describeSteps(from.info->name, steps, i);
@@ -287,6 +289,7 @@ Found<FieldRef> Selectors::walk(const ComponentRef& from, const std::vector<Step
             at = codec->element(at, index);
             codec = codec->elementCodec();
             record = codec->record();
+            field = nullptr;
             continue;
         }
         if (!record) {
@@ -301,11 +304,13 @@ Found<FieldRef> Selectors::walk(const ComponentRef& from, const std::vector<Step
                         "' (its fields: " + fieldNames(*record) + ")";
             return out;
         }
+        owner = at;
+        field = f;
         at = f->locate(at);
         codec = f->codec;
         record = codec->record();
     }
-    out.value = {at, codec};
+    out.value = {at, codec, field, owner};
     return out;
 }
 

@@ -21,6 +21,14 @@ struct ComponentRef {
 struct FieldRef {
     void* value = nullptr;
     const bl::Codec* codec = nullptr;
+    // The table's field and its owner when the last step names a field, so that a write goes
+    // through the field's setter; null for a list entry.
+    const bl::FieldInfo* field = nullptr;
+    void* owner = nullptr;
+
+    std::string write(const bl::Json& in, const bl::RefResolver& refs) const {
+        return field ? field->write(owner, in, refs) : codec->load(value, in, refs);
+    }
 };
 
 // What a selector found, or why it found nothing.

@@ -73,7 +73,7 @@ bl::Json takeSnapshot(bl::Engine& engine, const bl::Registry& registry,
 
     bl::Json statics = bl::Json::object();
     for (const auto& [name, info] : registry.statics()) {
-        statics[name] = info.codec->save(info.variable);
+        statics[name] = info.codec->save(info.locate(engine));
     }
     out["statics"] = std::move(statics);
 

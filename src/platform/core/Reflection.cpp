@@ -21,6 +21,10 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
     return nullptr;
 }
 
+std::string refusal(const Json& value, const std::string& reason) {
+    return value.dump() + " is refused: " + reason;
+}
+
 Json TypeInfo::save(const void* self) const {
     Json out = Json::object();
     for (const auto& f : fields)
@@ -225,7 +229,7 @@ std::string loadRecord(const TypeInfo& info, void* value, const Json& in, const 
     for (auto it = in.begin(); it != in.end(); ++it) {
         const FieldInfo* f = info.field(it.key());
         if (!f) return "unknown field '" + it.key() + "' of " + info.name;
-        std::string err = f->codec->load(f->locate(value), it.value(), refs);
+        std::string err = f->write(value, it.value(), refs);
         if (!err.empty()) return it.key() + ": " + err;
     }
     return {};

@@ -47,10 +47,22 @@ public:
     virtual Object* target(const void* /*value*/) const { return nullptr; }
 };
 
+// A field's writer through its setter: decodes the value, hands it to the setter and says
+// why it was not taken (empty when it was).
+using FieldAssign =
+    std::function<std::string(void* owner, const Json& in, const RefResolver& refs)>;
+
 struct FieldInfo {
     std::string name;
     const Codec* codec;
     std::function<void*(void*)> locate;  // owner -> field
+    FieldAssign assign;                  // null for a plain field
+
+    // Writes a value into the field of `owner`, through its setter when it has one. Empty on
+    // success, otherwise why not; a refused value leaves the field as it was.
+    std::string write(void* owner, const Json& in, const RefResolver& refs) const {
+        return assign ? assign(owner, in, refs) : codec->load(locate(owner), in, refs);
+    }
 };
 
 struct OperationInfo {
@@ -89,6 +101,19 @@ const Codec& codecOf() {
     return codec;
 }
 
+// How a setter's refusal reads where the value was given: "0 is refused: <reason>".
+std::string refusal(const Json& value, const std::string& reason);
+
+// Decodes `in` over a copy of the current value (a record keeps the parts the input leaves out)
+// and hands it to `setter`, which stores it and returns nothing or says why it refuses it.
+template <class V, class Setter>
+std::string writeThroughSetter(V value, const Json& in, const RefResolver& refs, Setter&& setter) {
+    std::string err = codecOf<V>().load(&value, in, refs);
+    if (!err.empty()) return err;
+    std::string reason = setter(std::move(value));
+    return reason.empty() ? reason : refusal(in, reason);
+}
+
 // Builds a table; each class fills it once, in its static describe(Table<T>&).
 template <class T>
 class Table {
@@ -98,9 +123,23 @@ public:
     // A member of T or of one of its bases: a class lists the inherited fields it has.
     template <class F, class B>
     requires std::is_base_of_v<B, T> Table& field(std::string name, F B::*member) {
-        m_info.fields.push_back({std::move(name), &codecOf<F>(), [member](void* o) -> void* {
-                                     return &(static_cast<T*>(o)->*member);
-                                 }});
+        m_info.fields.push_back({std::move(name), &codecOf<F>(), locator(member), nullptr});
+        return *this;
+    }
+
+    // A field with a setter that checks each value the loader or the console writes: it
+    // stores an accepted value and returns nothing, or keeps the field and says why not. The
+    // member and the setter may belong to a base of T.
+    template <class F, class B, class S>
+    requires std::is_base_of_v<B, T> && std::is_base_of_v<S, T> Table& field(
+        std::string name, F B::*member, std::string (S::*setter)(F)) {
+        m_info.fields.push_back(
+            {std::move(name), &codecOf<F>(), locator(member),
+             [member, setter](void* o, const Json& in, const RefResolver& refs) {
+                 T& self = *static_cast<T*>(o);
+                 return writeThroughSetter(self.*member, in, refs,
+                                           [&](F v) { return (self.*setter)(std::move(v)); });
+             }});
         return *this;
     }
 
@@ -141,8 +180,15 @@ public:
         Base::describe(t);
         auto up = [](void* o) -> void* { return static_cast<Base*>(static_cast<T*>(o)); };
         for (auto& f : base.fields) {
-            m_info.fields.push_back(
-                {f.name, f.codec, [l = f.locate, up](void* o) { return l(up(o)); }});
+            FieldAssign assign;
+            if (f.assign) {
+                assign = [a = f.assign, up](void* o, const Json& in, const RefResolver& r) {
+                    return a(up(o), in, r);
+                };
+            }
+            m_info.fields.push_back({f.name, f.codec,
+                                     [l = f.locate, up](void* o) { return l(up(o)); },
+                                     std::move(assign)});
         }
         for (auto& op : base.operations) {
             m_info.operations.push_back(
@@ -156,6 +202,11 @@ public:
     }
 
 private:
+    template <class F, class B>
+    static std::function<void*(void*)> locator(F B::*member) {
+        return [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
+    }
+
     TypeInfo& m_info;
 };
 

@@ -22,9 +22,10 @@ public:
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         // Every component has its enabled flag, written through setEnabled so hooks run.
-        info->fields.push_back({"enabled", &enabledFlagCodec(), [](void* o) -> void* {
-                                    return static_cast<Component*>(static_cast<T*>(o));
-                                }});
+        info->fields.push_back(
+            {"enabled", &enabledFlagCodec(),
+             [](void* o) -> void* { return static_cast<Component*>(static_cast<T*>(o)); },
+             nullptr});
         Table<T> t(*info);
         T::describe(t);
         const ClassInfo* raw = info.get();
@@ -53,15 +54,45 @@ public:
         return o.add<T>();
     }
 
-    // A static member the console can read and set, "CommonInfo.currentLevel".
-    template <class V>
-    void addStatic(std::string name, V* variable) {
-        m_statics[std::move(name)] = StaticInfo{&codecOf<V>(), variable};
-    }
+    // A value the console can read and set by a class-qualified name, "CommonInfo.currentLevel":
+    // a static member, or a value of the run that an engine system holds.
     struct StaticInfo {
         const Codec* codec;
-        void* variable;
+        std::function<void*(Engine&)> locate;
+        std::function<std::string(Engine&, const Json&, const RefResolver&)> assign;  // or null
+
+        // Empty on success, otherwise why not; a refused value leaves the variable as it was.
+        std::string write(Engine& engine, const Json& in, const RefResolver& refs) const {
+            return assign ? assign(engine, in, refs) : codec->load(locate(engine), in, refs);
+        }
     };
+
+    template <class V>
+    void addStatic(std::string name, V* variable) {
+        m_statics[std::move(name)] =
+            StaticInfo{&codecOf<V>(), [variable](Engine&) -> void* { return variable; }, nullptr};
+    }
+    // A static with a setter that checks the value, stores it and returns nothing, or says why
+    // it refuses it.
+    template <class V>
+    void addStatic(std::string name, V* variable, std::string (*setter)(V)) {
+        m_statics[std::move(name)] =
+            StaticInfo{&codecOf<V>(), [variable](Engine&) -> void* { return variable; },
+                       [variable, setter](Engine&, const Json& in, const RefResolver& refs) {
+                           return writeThroughSetter(*variable, in, refs, setter);
+                       }};
+    }
+    // A value of the run kept by the engine system S (made on first use), with its setter.
+    template <class S, class V>
+    void addRunValue(std::string name, V S::*member, std::string (S::*setter)(V)) {
+        m_statics[std::move(name)] = StaticInfo{
+            &codecOf<V>(), [member](Engine& e) -> void* { return &(e.need<S>().*member); },
+            [member, setter](Engine& e, const Json& in, const RefResolver& refs) {
+                S& system = e.need<S>();
+                return writeThroughSetter(system.*member, in, refs,
+                                          [&](V v) { return (system.*setter)(std::move(v)); });
+            }};
+    }
     const StaticInfo* findStatic(std::string_view name) const {
         auto it = m_statics.find(name);
         return it == m_statics.end() ? nullptr : &it->second;

@@ -7,8 +7,10 @@
 namespace bl {
 
 namespace {
-// Waits are due when the clock reaches them; the margin absorbs the rounding of summed frames.
-constexpr double kDueMargin = 1e-9;
+// Waits are due when the clock reaches them. Wait lengths and frame times often arrive as 32-bit
+// floats (0.1f is 0.1 + 1.5e-9), so a wait counts as due within a microsecond of the clock:
+// otherwise a 0.1 s step at 30 frames a second would end a frame late.
+constexpr double kDueMargin = 1e-6;
 }  // namespace
 
 Scheduler::Scheduler(std::function<void(const std::string&)> reportError)

@@ -12,6 +12,25 @@ namespace bl {
 
 RigidBody::RigidBody() = default;
 
+std::string RigidBody::setMass(float kilograms) {
+    if (kilograms < 0) return "a body cannot have a negative mass";
+    mass = kilograms;
+    return {};
+}
+
+std::string RigidBody::setDrag(float value) {
+    // Each step divides the velocity by 1 + drag * step: below 0 it grows without bound.
+    if (value < 0) return "drag cannot be negative";
+    drag = value;
+    return {};
+}
+
+std::string RigidBody::setAngularDrag(float value) {
+    if (value < 0) return "angular drag cannot be negative";
+    angularDrag = value;
+    return {};
+}
+
 RigidBody::~RigidBody() {
     if (m_joined) {
         if (PhysicsWorld* world = engine().system<PhysicsWorld>()) world->removeBody(*this);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -50,10 +51,16 @@ public:
     // The world bounds of its shape; false until built.
     bool worldBounds(glm::vec3& min, glm::vec3& max) const;
 
+    // Setters of the scene loader and the console: a negative mass or drag is refused, as the
+    // world cannot step it.
+    std::string setMass(float kilograms);
+    std::string setDrag(float value);
+    std::string setAngularDrag(float value);
+
     static void describe(Table<RigidBody>& t) {
-        t.field("mass", &RigidBody::mass)
-            .field("drag", &RigidBody::drag)
-            .field("angularDrag", &RigidBody::angularDrag)
+        t.field("mass", &RigidBody::mass, &RigidBody::setMass)
+            .field("drag", &RigidBody::drag, &RigidBody::setDrag)
+            .field("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag)
             .field("isKinematic", &RigidBody::isKinematic)
             .field("centerOfMassOffset", &RigidBody::centerOfMassOffset)
             .operation("setVelocity", &RigidBody::setVelocity);

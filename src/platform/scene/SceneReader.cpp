@@ -400,7 +400,7 @@ private:
             const std::string where = w.component->object().path();
             for (auto it = w.fields->begin(); it != w.fields->end(); ++it) {
                 const FieldInfo* f = w.info->field(it.key());
-                std::string error = f->codec->load(f->locate(self), it.value(), *w.file.scope);
+                std::string error = f->write(self, it.value(), *w.file.scope);
                 if (!error.empty()) refuse(w.file, where, w.info->name + "." + it.key(), error);
             }
         }
@@ -419,6 +419,119 @@ private:
     std::vector<std::pair<ObjectHandle, bool>> m_held;
     std::vector<std::pair<Object*, bool>> m_keep;
     std::vector<FieldWork> m_work;
+};
+
+// Builds the document as the parser reads it, in one pass: the nesting depth and the number of
+// object entries and components are checked as each container opens, so an absurd file is
+// refused before it is read through. (The library's parse callback rescans each parent at every
+// close, which makes large files take time with the square of their size.)
+class DocumentReader {
+public:
+    // What an open container is in the scene layout; parts are counted where they appear.
+    enum class Role { Document, Entries, Entry, Components, Component, Value };
+
+    Json take() { return std::move(m_root); }
+    const std::string& error() const { return m_error; }
+
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) {
+        return put(Json(value));
+    }
+    bool string(Json::string_t& value) { return put(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(Json::string_t& name) {
+        m_key = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t byte, const std::string&, const Json::exception& e) {
+        // The library's message carries the line and column; keep it from there on.
+        const std::string what = e.what();
+        const std::string marker = "parse error at ";
+        const size_t at = what.find(marker);
+        m_error = at == std::string::npos ? "at byte " + std::to_string(byte) + ": " + what
+                                          : what.substr(at + marker.size());
+        return false;
+    }
+
+private:
+    struct Open {
+        Json* value;
+        Role role;
+    };
+
+    // The role of a container opening inside the innermost open one.
+    Role roleOfNew(bool isObject) const {
+        if (m_open.empty()) return isObject ? Role::Document : Role::Value;
+        const Role parent = m_open.back().role;
+        if (isObject) {
+            if (parent == Role::Entries) return Role::Entry;
+            if (parent == Role::Components) return Role::Component;
+            return Role::Value;
+        }
+        if ((parent == Role::Document && m_key == "objects") ||
+            (parent == Role::Entry && m_key == "children")) {
+            return Role::Entries;
+        }
+        if (parent == Role::Entry && m_key == "components") return Role::Components;
+        return Role::Value;
+    }
+
+    Json* place(Json value) {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Json& parent = *m_open.back().value;
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        Json& slot = parent[m_key];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool put(Json value) {
+        place(std::move(value));
+        return true;
+    }
+
+    bool open(Json container) {
+        if (m_open.size() >= static_cast<size_t>(SceneReader::kMaxJsonDepth)) {
+            m_error = "the JSON nests deeper than " + std::to_string(SceneReader::kMaxJsonDepth) +
+                      " levels";
+            return false;
+        }
+        const Role role = roleOfNew(container.is_object());
+        if ((role == Role::Entry || role == Role::Component) &&
+            ++m_parts > SceneReader::kMaxParts) {
+            m_error =
+                "more than " + std::to_string(SceneReader::kMaxParts) + " objects and components";
+            return false;
+        }
+        m_open.push_back({place(std::move(container)), role});
+        return true;
+    }
+
+    bool close() {
+        m_open.pop_back();
+        return true;
+    }
+
+    Json m_root;
+    std::vector<Open> m_open;
+    std::string m_key;
+    std::string m_error;
+    size_t m_parts = 0;
 };
 
 }  // namespace
@@ -447,23 +560,10 @@ bool SceneReader::readFile(const fs::path& file, std::string& text, std::string&
 }
 
 std::optional<Json> SceneReader::parse(std::string_view text, std::string& error) {
-    bool tooDeep = false;
-    const Json::parser_callback_t depthGuard = [&](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxJsonDepth) return true;
-        tooDeep = true;
-        return false;
-    };
+    DocumentReader reader;
     try {
-        Json document = Json::parse(text.begin(), text.end(), depthGuard);
-        if (!tooDeep) return document;
-        error = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    } catch (const Json::parse_error& e) {
-        // The library's message carries the line and column; keep it from there on.
-        const std::string what = e.what();
-        const std::string marker = "parse error at ";
-        const size_t at = what.find(marker);
-        error = at == std::string::npos ? "at byte " + std::to_string(e.byte) + ": " + what
-                                        : what.substr(at + marker.size());
+        if (Json::sax_parse(text.begin(), text.end(), &reader)) return reader.take();
+        error = reader.error();
     } catch (const std::exception& e) {
         error = std::string("the text is not valid JSON: ") + e.what();
     }

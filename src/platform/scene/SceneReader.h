@@ -44,7 +44,9 @@ public:
 
     // The whole text of a file; false with the reason.
     static bool readFile(const std::filesystem::path& file, std::string& text, std::string& error);
-    // A JSON document; nothing with "line L, column C: reason" when the text is malformed.
+    // A JSON document, read in time proportional to its length; nothing with "line L, column C:
+    // reason" when the text is malformed, or the reason when it nests deeper than kMaxJsonDepth
+    // or holds more than kMaxParts object entries and components (refused as soon as it does).
     static std::optional<Json> parse(std::string_view text, std::string& error);
 
     // Builds the objects of a scene file as roots of the scene. Paths are from the scene's root.

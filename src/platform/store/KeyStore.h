@@ -14,12 +14,19 @@ public:
 
     virtual int readInt(const std::string& key, int fallback) const = 0;
     virtual float readFloat(const std::string& key) const = 0;  // 0 when absent
-    virtual void writeInt(const std::string& key, int value) = 0;
-    virtual void writeFloat(const std::string& key, float value) = 0;
-    virtual void writeText(const std::string& key, const std::string& value) = 0;
+    // Each write returns whether the value reached the save. A value the save refused is still
+    // seen by later reads, and saving it is tried again at the next write and at each flush.
+    virtual bool writeInt(const std::string& key, int value) = 0;
+    virtual bool writeFloat(const std::string& key, float value) = 0;
+    virtual bool writeText(const std::string& key, const std::string& value) = 0;
     virtual bool has(const std::string& key) const = 0;
-    // Forces every written value onto durable storage.
+    // Saves what earlier writes could not, then forces every written value onto durable storage.
     virtual void flush() = 0;
+    // While values are waiting to be saved, or the save cannot be written at all, one sentence
+    // for the player saying so; empty otherwise.
+    virtual std::string saveNotice() const { return {}; }
+    // Whether every value written so far has reached the save.
+    virtual bool allSaved() const { return true; }
 
     // What is stored under a key, as text, for the console and snapshots; empty when absent.
     struct Entry {

@@ -16,12 +16,19 @@ float MemoryKeyStore::readFloat(const std::string& key) const {
     return stored ? *stored : 0.0f;
 }
 
-void MemoryKeyStore::writeInt(const std::string& key, int value) { write(key, value); }
+bool MemoryKeyStore::writeInt(const std::string& key, int value) {
+    put(key, value);
+    return true;
+}
 
-void MemoryKeyStore::writeFloat(const std::string& key, float value) { write(key, value); }
+bool MemoryKeyStore::writeFloat(const std::string& key, float value) {
+    put(key, value);
+    return true;
+}
 
-void MemoryKeyStore::writeText(const std::string& key, const std::string& value) {
-    write(key, value);
+bool MemoryKeyStore::writeText(const std::string& key, const std::string& value) {
+    put(key, value);
+    return true;
 }
 
 bool MemoryKeyStore::has(const std::string& key) const { return find(key) != nullptr; }
@@ -57,7 +64,7 @@ const MemoryKeyStore::Value* MemoryKeyStore::find(const std::string& key) const 
     return it == m_values.end() ? nullptr : &it->second;
 }
 
-void MemoryKeyStore::write(const std::string& key, Value value) {
+void MemoryKeyStore::put(const std::string& key, Value value) {
     m_values.insert_or_assign(key, std::move(value));
 }
 

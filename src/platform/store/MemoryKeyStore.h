@@ -16,9 +16,9 @@ public:
 
     int readInt(const std::string& key, int fallback) const override;
     float readFloat(const std::string& key) const override;
-    void writeInt(const std::string& key, int value) override;
-    void writeFloat(const std::string& key, float value) override;
-    void writeText(const std::string& key, const std::string& value) override;
+    bool writeInt(const std::string& key, int value) override;
+    bool writeFloat(const std::string& key, float value) override;
+    bool writeText(const std::string& key, const std::string& value) override;
     bool has(const std::string& key) const override;
     void flush() override {}
     std::optional<Entry> describe(const std::string& key) const override;
@@ -26,10 +26,9 @@ public:
 
     // The stored value itself, or null when absent.
     const Value* find(const std::string& key) const;
+    void put(const std::string& key, Value value);
 
 private:
-    void write(const std::string& key, Value value);
-
     std::map<std::string, Value> m_values;
 };
 

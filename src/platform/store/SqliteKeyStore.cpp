@@ -4,7 +4,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,9 @@ constexpr int kTextType = 2;
 // Compared with the text SQLite keeps in sqlite_schema to tell our table from any other.
 constexpr const char* kCreateTable =
     "CREATE TABLE keys(name TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Not an SQLite code: the file is a sound database but not one of our saves.
+constexpr int kForeignLayout = -1;
 
 constexpr const char* kLostForSession = "; this session's progress will not be saved.";
 
@@ -57,14 +64,36 @@ Reply ask(sqlite3* db, const char* sql) {
         }
     }
     if (code != SQLITE_OK) {
-        reply.code = code;
+        reply.code = sqlite3_extended_errcode(db);
         reply.text = sqlite3_errmsg(db);
     }
     sqlite3_finalize(statement);
     return reply;
 }
 
-// Checks the file is sound and is either empty (fresh) or holds exactly our table.
+// Only these say the file itself is not a usable save; anything else (a full disk, a lock,
+// permissions, an I/O error) is about the machine, and the file is left where it is.
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return code == kForeignLayout || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Why a write or an open failed, as a player reads it.
+std::string reasonFor(int code, const std::string& detail) {
+    switch (code & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program is using this save";
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return "the save file is read-only";
+        case SQLITE_IOERR: return "the disk could not be read or written: " + detail;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "the save file is damaged: " + detail;
+        default: return detail;
+    }
+}
+
+// Checks the file is sound and is either empty (fresh) or holds our table beside any others.
 Reply inspect(sqlite3* db, bool& fresh) {
     const Reply check = ask(db, "PRAGMA quick_check(1)");
     if (check.code != SQLITE_OK) {
@@ -86,8 +115,8 @@ Reply inspect(sqlite3* db, bool& fresh) {
     if (table.code != SQLITE_OK) {
         return table;
     }
-    if (objects.text != "1" || table.text != kCreateTable) {
-        return {SQLITE_MISMATCH, "it holds tables of another layout"};
+    if (table.text != kCreateTable) {
+        return {kForeignLayout, "it holds tables of another layout"};
     }
     return {};
 }
@@ -97,29 +126,72 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, sqlite3_column_bytes(statement, column)) : std::string();
 }
 
-Reply load(sqlite3* db, MemoryKeyStore& values) {
+// A stored value as a warning quotes it: short, and on one line.
+std::string shown(sqlite3_stmt* rows, int column) {
+    switch (sqlite3_column_type(rows, column)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_BLOB:
+            return "a blob of " + std::to_string(sqlite3_column_bytes(rows, column)) + " bytes";
+        case SQLITE_TEXT: {
+            std::string text = columnText(rows, column);
+            for (char& c : text) {
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+            }
+            return '\'' + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + '\'';
+        }
+        default: return columnText(rows, column);
+    }
+}
+
+// Reads one row into values; a row whose type or value is out of place is left out with a
+// warning, so it reads as its default and the rest of the save stays in use.
+void loadRow(sqlite3_stmt* rows, MemoryKeyStore& values, std::vector<std::string>& warnings) {
+    const std::string key = columnText(rows, 0);
+    const auto warn = [&](const std::string& what) {
+        warnings.push_back("The saved key \"" + key + "\" " + what +
+                           "; it is ignored and reads as its default.");
+    };
+    const int valueType = sqlite3_column_type(rows, 2);
+    const sqlite3_int64 type =
+        sqlite3_column_type(rows, 1) == SQLITE_INTEGER ? sqlite3_column_int64(rows, 1) : -1;
+    if (type == kIntType) {
+        const sqlite3_int64 value = sqlite3_column_int64(rows, 2);
+        if (valueType != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+            warn("holds " + shown(rows, 2) + ", not a whole number from -2147483648 to 2147483647");
+            return;
+        }
+        values.writeInt(key, static_cast<int>(value));
+    } else if (type == kFloatType) {
+        const double value = sqlite3_column_double(rows, 2);
+        if ((valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) || !std::isfinite(value) ||
+            std::fabs(value) > FLT_MAX) {
+            warn("holds " + shown(rows, 2) + ", not a number a float can hold");
+            return;
+        }
+        values.writeFloat(key, static_cast<float>(value));
+    } else if (type == kTextType) {
+        if (valueType != SQLITE_TEXT) {
+            warn("holds " + shown(rows, 2) + ", not text");
+            return;
+        }
+        values.writeText(key, columnText(rows, 2));
+    } else {
+        warn("has a value of unknown type " + shown(rows, 1));
+    }
+}
+
+Reply load(sqlite3* db, MemoryKeyStore& values, std::vector<std::string>& warnings) {
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db, "SELECT name, type, value FROM keys", -1, &rows, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(rows);
     }
-    Reply reply;
     for (; code == SQLITE_ROW; code = sqlite3_step(rows)) {
-        const std::string key = columnText(rows, 0);
-        const int type = sqlite3_column_int(rows, 1);
-        if (type == kIntType) {
-            values.writeInt(key, sqlite3_column_int(rows, 2));
-        } else if (type == kFloatType) {
-            values.writeFloat(key, static_cast<float>(sqlite3_column_double(rows, 2)));
-        } else if (type == kTextType) {
-            values.writeText(key, columnText(rows, 2));
-        } else {
-            reply = {SQLITE_MISMATCH, "the key \"" + key + "\" has a value of unknown type"};
-            break;
-        }
+        loadRow(rows, values, warnings);
     }
-    if (reply.code == SQLITE_OK && code != SQLITE_DONE) {
-        reply = {code, sqlite3_errmsg(db)};
+    Reply reply;
+    if (code != SQLITE_DONE) {
+        reply = {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
     }
     sqlite3_finalize(rows);
     return reply;
@@ -137,7 +209,7 @@ Reply prepareForWrites(sqlite3* db, bool fresh) {
         return sync;
     }
     // A checkpoint can hold up a write for tens of milliseconds, so none runs on its own: the
-    // log is folded into the file on open, on flush and on close.
+    // log is folded into the file on open, on flush (each scene load) and on close.
     sqlite3_wal_autocheckpoint(db, 0);
     if (fresh) {
         if (Reply created = ask(db, kCreateTable); created.code != SQLITE_OK) {
@@ -146,11 +218,6 @@ Reply prepareForWrites(sqlite3* db, bool fresh) {
     }
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return {};
-}
-
-bool isBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool taken(const fs::path& path) {
@@ -180,24 +247,27 @@ struct MovedAside {
     std::string error;  // empty when moved
 };
 
-// Moves the file and its log and index companions to a name no file has yet, keeping them
-// together so the set can still be opened for recovery.
+// Moves a damaged file to a name no file has yet, with its log when the log holds anything, so
+// the set can still be opened for recovery. The index beside it is only a cache of the log and
+// an empty log holds nothing: both are removed rather than left beside either name.
 MovedAside moveAside(const fs::path& file) {
+    const fs::path wal = withSuffix(file, "-wal");
+    std::error_code ignored;
+    fs::remove(withSuffix(file, "-shm"), ignored);
+    if (fs::is_regular_file(wal, ignored) && fs::file_size(wal, ignored) == 0) {
+        fs::remove(wal, ignored);
+    }
     const std::string stem = file.filename().string() + ".damaged-" + timestamp();
     for (int n = 1; n <= 1000; ++n) {
         const fs::path to = file.parent_path() / (n == 1 ? stem : stem + "-" + std::to_string(n));
         if (taken(to) || taken(withSuffix(to, "-wal")) || taken(withSuffix(to, "-shm"))) {
             continue;
         }
-        // Companions first: should the file itself then fail to move, no log is left alone at
-        // the old name to be replayed into the next fresh file.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            const fs::path companion = withSuffix(file, suffix);
-            if (taken(companion)) {
-                if (std::string error = renameToNewName(companion, withSuffix(to, suffix));
-                    !error.empty()) {
-                    return {{}, "moving " + quoted(companion) + " failed: " + error};
-                }
+        // The log first: should the file itself then fail to move, no log is left alone at the
+        // old name to be replayed into the next fresh file.
+        if (taken(wal)) {
+            if (std::string error = renameToNewName(wal, withSuffix(to, "-wal")); !error.empty()) {
+                return {{}, "moving " + quoted(wal) + " failed: " + error};
             }
         }
         if (std::string error = renameToNewName(file, to); !error.empty()) {
@@ -206,6 +276,22 @@ MovedAside moveAside(const fs::path& file) {
         return {to, {}};
     }
     return {{}, "every new name for it is taken"};
+}
+
+// The file as an SQLite address that reads it as a file nothing changes meanwhile.
+std::string unchangingUri(const fs::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // A new directory entry is durable only once its folder is synced.
@@ -217,16 +303,74 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
-SqliteKeyStore::Opened inMemory(std::string problem) {
-    return {std::make_unique<MemoryKeyStore>(), std::move(problem)};
-}
-
 }  // namespace
 
-struct SqliteKeyStore::Attempt {
-    std::unique_ptr<SqliteKeyStore> store;
-    std::string reason;  // why the file cannot be used
-    bool inUse = false;  // another program holds it: leave it where it is
+// One open database with everything read from it, or the reason it could not be had.
+struct SqliteKeyStore::Connection {
+    Database db;
+    Statement upsert;  // null when opened for reading only
+    MemoryKeyStore values;
+    std::vector<std::string> warnings;
+    Reply failure;
+
+    bool good() const { return failure.code == SQLITE_OK; }
+
+    enum class Mode { Writes, Reading, Unchanging };
+
+    // Opens the file for writing, or for reading only, and loads every value. Unchanging reads a
+    // file whose folder cannot even take the log's index, trusting nothing else writes it.
+    static Connection to(const fs::path& file, Mode mode) {
+        const bool forWrites = mode == Mode::Writes;
+        Connection c;
+        const auto fail = [&c](Reply reply) {
+            c.failure = std::move(reply);
+            if (c.failure.code == SQLITE_OK) c.failure.code = SQLITE_ERROR;
+            c.db.reset();
+            c.upsert.reset();
+            return std::move(c);
+        };
+        sqlite3* raw = nullptr;
+        const int flags = forWrites ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        const std::string name = mode == Mode::Unchanging ? unchangingUri(file) : file.string();
+        int opened = sqlite3_open_v2(
+            name.c_str(), &raw, flags | (mode == Mode::Unchanging ? SQLITE_OPEN_URI : 0), nullptr);
+        c.db.reset(raw);
+        if (opened == SQLITE_OK) sqlite3_extended_result_codes(raw, 1);
+        // Until the file is known to be ours, closing it must leave it and its log as they were.
+        if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (opened != SQLITE_OK) {
+            return fail({opened, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)});
+        }
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        if (forWrites && sqlite3_db_readonly(raw, "main") == 1) {
+            return fail({SQLITE_READONLY, "it is read-only"});
+        }
+        bool fresh = false;
+        if (Reply inspected = inspect(raw, fresh); inspected.code != SQLITE_OK) {
+            return fail(inspected);
+        }
+        if (!fresh) {
+            if (Reply loaded = load(raw, c.values, c.warnings); loaded.code != SQLITE_OK) {
+                return fail(loaded);
+            }
+        }
+        if (!forWrites) return c;
+        if (Reply ready = prepareForWrites(raw, fresh); ready.code != SQLITE_OK) {
+            return fail(ready);
+        }
+        sqlite3_stmt* upsert = nullptr;
+        const int prepared = sqlite3_prepare_v3(
+            raw,
+            "INSERT INTO keys(name, type, value) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(name) DO UPDATE SET type = excluded.type, value = excluded.value",
+            -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+        c.upsert.reset(upsert);
+        if (prepared != SQLITE_OK) {
+            return fail({prepared, sqlite3_errmsg(raw)});
+        }
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return c;
+    }
 };
 
 void SqliteKeyStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -235,105 +379,124 @@ void SqliteKeyStore::FinalizeStatement::operator()(sqlite3_stmt* statement) cons
     sqlite3_finalize(statement);
 }
 
-SqliteKeyStore::Opened SqliteKeyStore::open(const fs::path& file) {
+SqliteKeyStore::Opened SqliteKeyStore::open(const fs::path& file, Report report) {
+    Opened out;
+    const auto unwritable = [&](SaveLock lock, std::string why, std::string problem) {
+        out.store.reset(new SqliteKeyStore(file, std::move(lock), std::move(report)));
+        out.store->m_unwritable = std::move(why);
+        out.problem = std::move(problem);
+        return std::move(out);
+    };
     const fs::path folder = file.parent_path();
     std::error_code error;
     if (!folder.empty()) {
         fs::create_directories(folder, error);
     }
     if (error) {
-        return inMemory("The save folder " + quoted(folder) + " could not be created (" +
-                        error.message() + ")" + kLostForSession);
+        return unwritable({}, "the save folder cannot be made",
+                          "The save folder " + quoted(folder) + " could not be created (" +
+                              error.message() + ")" + kLostForSession);
     }
     const bool existed = taken(file);
-    Attempt first = connect(file);
-    if (first.store) {
-        if (!existed) {
-            syncFolder(folder);
+    SaveLock lock;
+    std::string what;
+    switch (lock.take(file, what)) {
+        case SaveLock::Outcome::Held: break;
+        case SaveLock::Outcome::InUse:
+            out.refused = true;
+            return unwritable({}, "another copy of the game is using this save",
+                              "The save file " + quoted(file) +
+                                  " is in use by another copy of the game; close that one first, "
+                                  "or pick another save with --save.");
+        case SaveLock::Outcome::NotAFile:
+            out.refused = true;
+            return unwritable({}, "the save path is not a file",
+                              "The save path " + quoted(file) + " is " + what +
+                                  ", not a save file; it is left as it is.");
+        case SaveLock::Outcome::Failed:
+            return unwritable({}, "the save file cannot be opened",
+                              "The save file " + quoted(file) + " could not be opened (" + what +
+                                  ")" + kLostForSession);
+    }
+    if (!existed) syncFolder(folder);
+
+    Connection first = Connection::to(file, Connection::Mode::Writes);
+    if (first.good()) {
+        out.store.reset(new SqliteKeyStore(file, std::move(lock), std::move(report)));
+        out.store->adopt(first);
+        out.warnings = std::move(first.warnings);
+        return out;
+    }
+    const std::string firstReason = reasonFor(first.failure.code, first.failure.text);
+    if (!isDamage(first.failure.code)) {
+        // Intact as far as anyone can tell: keep it, play on what it holds, and try writing
+        // again at each flush.
+        Connection reading = Connection::to(file, Connection::Mode::Reading);
+        const fs::path wal = withSuffix(file, "-wal");
+        std::error_code ignored;
+        if (!reading.good() && (!fs::exists(wal, ignored) || fs::file_size(wal, ignored) == 0)) {
+            reading = Connection::to(file, Connection::Mode::Unchanging);
         }
-        return {std::move(first.store), {}};
-    }
-    if (first.inUse) {
-        return inMemory("The save file " + quoted(file) + " is in use by another program (" +
-                        first.reason + ")" + kLostForSession);
-    }
-    if (!existed) {
-        return inMemory("The save file " + quoted(file) + " could not be created (" + first.reason +
-                        ")" + kLostForSession);
+        out.store.reset(new SqliteKeyStore(file, std::move(lock), std::move(report)));
+        out.store->m_unwritable = firstReason;
+        out.store->m_canReopen = true;
+        if (!reading.good()) {
+            out.problem = "The save file " + quoted(file) + " cannot be used (" + firstReason +
+                          "); it is left as it is, and progress made now is kept only until the "
+                          "game closes unless the save can be opened again.";
+            return out;
+        }
+        out.store->adopt(reading);
+        out.warnings = std::move(reading.warnings);
+        out.problem = "The save file " + quoted(file) + " cannot be written (" + firstReason +
+                      "); it is left as it is and its progress is loaded, but progress made now "
+                      "is kept only until the game closes unless the save can be written again.";
+        return out;
     }
     const MovedAside moved = moveAside(file);
     if (!moved.error.empty()) {
-        return inMemory("The save file " + quoted(file) + " could not be used (" + first.reason +
-                        ") and " + moved.error + kLostForSession);
+        return unwritable(std::move(lock), firstReason,
+                          "The save file " + quoted(file) + " could not be used (" +
+                              first.failure.text + ") and " + moved.error + kLostForSession);
     }
-    Attempt fresh = connect(file);
-    if (!fresh.store) {
-        return inMemory("The save file " + quoted(file) + " could not be used (" + first.reason +
-                        "), so it was moved to " + quoted(moved.to) +
-                        ", but a new one could not be created (" + fresh.reason + ")" +
-                        kLostForSession);
+    // The lock held the damaged file, which now has another name; the new one gets its own.
+    SaveLock freshLock;
+    if (freshLock.take(file, what) != SaveLock::Outcome::Held) {
+        return unwritable({}, "a new save file cannot be made",
+                          "The save file " + quoted(file) + " could not be used (" +
+                              first.failure.text + "), so it was moved to " + quoted(moved.to) +
+                              ", but a new one could not be created" + kLostForSession);
     }
+    lock.release();
     syncFolder(folder);
-    return {std::move(fresh.store), "The save file " + quoted(file) + " could not be used (" +
-                                        first.reason + "), so it was moved to " + quoted(moved.to) +
-                                        " and a new save was started."};
+    Connection fresh = Connection::to(file, Connection::Mode::Writes);
+    if (!fresh.good()) {
+        const std::string reason = reasonFor(fresh.failure.code, fresh.failure.text);
+        return unwritable(std::move(freshLock), reason,
+                          "The save file " + quoted(file) + " could not be used (" +
+                              first.failure.text + "), so it was moved to " + quoted(moved.to) +
+                              ", but a new one could not be created (" + reason + ")" +
+                              kLostForSession);
+    }
+    out.store.reset(new SqliteKeyStore(file, std::move(freshLock), std::move(report)));
+    out.store->adopt(fresh);
+    out.problem = "The save file " + quoted(file) + " could not be used (" + first.failure.text +
+                  "), so it was moved to " + quoted(moved.to) + " and a new save was started.";
+    return out;
 }
 
-SqliteKeyStore::Attempt SqliteKeyStore::connect(const fs::path& file) {
-    sqlite3* rawDb = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &rawDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(rawDb);
-    Attempt attempt;
-    const auto fail = [&attempt](const Reply& reply) {
-        attempt.reason = reply.text;
-        attempt.inUse = isBusy(reply.code);
-        return std::move(attempt);
-    };
-    if (opened != SQLITE_OK) {
-        return fail({opened, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(opened)});
-    }
-    // Until the file is known to be ours, closing it must leave it and its log as they were.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        return fail({SQLITE_READONLY, "it is read-only"});
-    }
-    bool fresh = false;
-    if (Reply inspected = inspect(db.get(), fresh); inspected.code != SQLITE_OK) {
-        return fail(inspected);
-    }
-    MemoryKeyStore values;
-    if (Reply loaded = fresh ? Reply{} : load(db.get(), values); loaded.code != SQLITE_OK) {
-        return fail(loaded);
-    }
-    if (Reply ready = prepareForWrites(db.get(), fresh); ready.code != SQLITE_OK) {
-        return fail(ready);
-    }
-    sqlite3_stmt* rawUpsert = nullptr;
-    const int prepared = sqlite3_prepare_v3(
-        db.get(),
-        "INSERT INTO keys(name, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(name) DO UPDATE SET type = excluded.type, value = excluded.value",
-        -1, SQLITE_PREPARE_PERSISTENT, &rawUpsert, nullptr);
-    Statement upsert(rawUpsert);
-    if (prepared != SQLITE_OK) {
-        return fail({prepared, sqlite3_errmsg(db.get())});
-    }
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    attempt.store.reset(
-        new SqliteKeyStore(file, std::move(db), std::move(upsert), std::move(values)));
-    return attempt;
-}
+SqliteKeyStore::SqliteKeyStore(fs::path file, SaveLock lock, Report report)
+    : m_file(std::move(file)), m_lock(std::move(lock)), m_report(std::move(report)) {}
 
-SqliteKeyStore::SqliteKeyStore(fs::path file, Database db, Statement upsert, MemoryKeyStore values)
-    : m_file(std::move(file)),
-      m_db(std::move(db)),
-      m_upsert(std::move(upsert)),
-      m_values(std::move(values)) {}
+void SqliteKeyStore::adopt(Connection& connection) {
+    m_db = std::move(connection.db);
+    m_upsert = std::move(connection.upsert);
+    m_values = std::move(connection.values);
+}
 
 SqliteKeyStore::~SqliteKeyStore() {
     // Closing the last connection checkpoints the log into the file and removes it.
-    saveUnsaved();
+    if (m_upsert) saveUnsaved();
 }
 
 fs::path SqliteKeyStore::defaultSavePath() {
@@ -353,31 +516,46 @@ int SqliteKeyStore::readInt(const std::string& key, int fallback) const {
 
 float SqliteKeyStore::readFloat(const std::string& key) const { return m_values.readFloat(key); }
 
-void SqliteKeyStore::writeInt(const std::string& key, int value) {
+bool SqliteKeyStore::writeInt(const std::string& key, int value) {
     m_values.writeInt(key, value);
-    save(key);
+    return save(key);
 }
 
-void SqliteKeyStore::writeFloat(const std::string& key, float value) {
+bool SqliteKeyStore::writeFloat(const std::string& key, float value) {
     m_values.writeFloat(key, value);
-    save(key);
+    return save(key);
 }
 
-void SqliteKeyStore::writeText(const std::string& key, const std::string& value) {
+bool SqliteKeyStore::writeText(const std::string& key, const std::string& value) {
     m_values.writeText(key, value);
-    save(key);
+    return save(key);
 }
 
 bool SqliteKeyStore::has(const std::string& key) const { return m_values.has(key); }
 
 void SqliteKeyStore::flush() {
-    saveUnsaved();
+    if (!m_upsert) reopenForWrites();
+    if (!m_upsert) return;
+    if (std::string reason = saveUnsaved(); !reason.empty()) {
+        const std::string key = *m_unsaved.begin();
+        refused(key, reason);
+        return;
+    }
     const int code =
         sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        m_lastProblem = "The save file " + quoted(m_file) + " could not be synced (" +
-                        sqlite3_errmsg(m_db.get()) + ").";
+        m_lastProblem = reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()));
+        if (m_report) {
+            m_report("The save file " + quoted(m_file) + " could not be synced (" + m_lastProblem +
+                     "); what was written is in its log and stays there until the next try.");
+        }
     }
+}
+
+std::string SqliteKeyStore::saveNotice() const {
+    if (!m_unwritable.empty()) return "Progress is not being saved: " + m_unwritable + ".";
+    if (m_unsaved.empty()) return {};
+    return "Progress is not being saved: " + m_lastProblem + ".";
 }
 
 std::optional<KeyStore::Entry> SqliteKeyStore::describe(const std::string& key) const {
@@ -386,15 +564,26 @@ std::optional<KeyStore::Entry> SqliteKeyStore::describe(const std::string& key) 
 
 std::vector<std::string> SqliteKeyStore::keys() const { return m_values.keys(); }
 
-void SqliteKeyStore::save(const std::string& key) {
-    if (store(key)) {
-        m_unsaved.erase(key);
-    } else {
-        m_unsaved.insert(key);
+bool SqliteKeyStore::save(const std::string& key) {
+    m_unsaved.insert(key);
+    // Earlier refused values go first, so a returned write never overtakes an older one.
+    const std::string reason = m_upsert ? saveUnsaved() : m_unwritable;
+    if (reason.empty()) return true;
+    refused(key, reason);
+    return false;
+}
+
+void SqliteKeyStore::refused(const std::string& key, const std::string& reason) {
+    m_lastProblem = reason;
+    if (m_report) {
+        m_report("The save file " + quoted(m_file) + " could not be written (" + reason + "): \"" +
+                 key +
+                 "\" is kept for this session and saved once the file can be "
+                 "written again.");
     }
 }
 
-bool SqliteKeyStore::store(const std::string& key) {
+std::string SqliteKeyStore::store(const std::string& key) {
     sqlite3_stmt* upsert = m_upsert.get();
     sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::visit(
@@ -414,19 +603,40 @@ bool SqliteKeyStore::store(const std::string& key) {
         },
         *m_values.find(key));
     const int code = sqlite3_step(upsert);
-    if (code != SQLITE_DONE) {
-        m_lastProblem = "The key \"" + key + "\" could not be saved to " + quoted(m_file) + " (" +
-                        sqlite3_errmsg(m_db.get()) +
-                        "); it is kept in memory and saving it is tried again at the next flush.";
-    }
     sqlite3_reset(upsert);
-    return code == SQLITE_DONE;
+    if (code == SQLITE_DONE) return {};
+    return reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()));
 }
 
-void SqliteKeyStore::saveUnsaved() {
+std::string SqliteKeyStore::saveUnsaved() {
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
-        it = store(*it) ? m_unsaved.erase(it) : std::next(it);
+        if (std::string reason = store(*it); !reason.empty()) return reason;
+        it = m_unsaved.erase(it);
     }
+    if (!m_lastProblem.empty()) {
+        m_lastProblem.clear();
+        if (m_report) {
+            m_report("The save file " + quoted(m_file) +
+                     " takes writes again: every value kept meanwhile is saved.");
+        }
+    }
+    return {};
+}
+
+void SqliteKeyStore::reopenForWrites() {
+    if (!m_canReopen) return;
+    Connection again = Connection::to(m_file, Connection::Mode::Writes);
+    if (!again.good()) return;
+    // What this session wrote is newer than what the file holds; the rest comes from the file.
+    for (const std::string& key : again.values.keys()) {
+        if (!m_unsaved.contains(key)) {
+            m_values.put(key, *again.values.find(key));
+        }
+    }
+    m_db = std::move(again.db);
+    m_upsert = std::move(again.upsert);
+    m_unwritable.clear();
+    m_canReopen = false;
 }
 
 }  // namespace bl

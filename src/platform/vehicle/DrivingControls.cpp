@@ -7,14 +7,14 @@
 
 namespace bl {
 
-bool DrivingControls::select(int mode) {
-    if (mode < 0 || mode > 2) return false;
-    s_mode = DrivingMode(mode);
-    return true;
+DrivingMode DrivingControls::mode(Engine& engine) { return DrivingSettings::of(engine).mode; }
+
+bool DrivingControls::select(Engine& engine, int mode) {
+    return DrivingSettings::of(engine).setMode(DrivingMode(mode)).empty();
 }
 
 void DrivingControls::setMode(int mode) {
-    if (!select(mode)) {
+    if (!select(engine(), mode)) {
         log().error("DrivingControls on " + object().path() + ": no driving mode " +
                     std::to_string(mode) + " (0 touch buttons, 1 tilt, 2 steering wheel)");
     }

@@ -17,7 +17,7 @@ void registerVehicleClasses(Registry& registry) {
     registry.add<WaypointPath>("WaypointPath");
     registry.add<Waypoint>("Waypoint");
     registry.add<Autopilot>("Autopilot");
-    registry.addStatic("DrivingControls.mode", &DrivingControls::s_mode);
+    registry.addRunValue("DrivingControls.mode", &DrivingSettings::mode, &DrivingSettings::setMode);
 }
 
 }  // namespace bl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
@@ -16,8 +18,14 @@ public:
     // comes to a halt where the direction changes.
     bool reverse = false;
 
+    std::string setStopSeconds(float seconds) {
+        if (seconds < 0) return "a stop cannot last a negative time (0 drives through)";
+        stopSeconds = seconds;
+        return {};
+    }
+
     static void describe(Table<Waypoint>& t) {
-        t.field("stopSeconds", &Waypoint::stopSeconds)
+        t.field("stopSeconds", &Waypoint::stopSeconds, &Waypoint::setStopSeconds)
             .field("speedLimitKmh", &Waypoint::speedLimitKmh)
             .field("reverse", &Waypoint::reverse);
     }

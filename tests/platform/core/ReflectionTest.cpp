@@ -10,15 +10,25 @@ struct Stop {
     static constexpr const char* recordName = "Stop";
     ObjectHandle marker;
     float wait = 0;
+    std::string setWait(float seconds) {
+        if (seconds < 0) return "a stop cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
     static void describe(Table<Stop>& t) {
-        t.field("marker", &Stop::marker).field("wait", &Stop::wait);
+        t.field("marker", &Stop::marker).field("wait", &Stop::wait, &Stop::setWait);
     }
 };
 
 class Base : public Component {
 public:
     int lives = 3;
-    static void describe(Table<Base>& t) { t.field("lives", &Base::lives); }
+    std::string setLives(int n) {
+        if (n < 0) return "lives are counted from 0";
+        lives = n;
+        return {};
+    }
+    static void describe(Table<Base>& t) { t.field("lives", &Base::lives, &Base::setLives); }
 };
 
 class Route : public Base {
@@ -43,6 +53,14 @@ public:
 };
 Handle<Route> Route::instance;
 
+// Lists the field of its base itself, setter and all, instead of inheriting the whole table.
+class Shuttle : public Base {
+public:
+    static void describe(Table<Shuttle>& t) {
+        t.field("lives", &Shuttle::lives, &Shuttle::setLives);
+    }
+};
+
 class Paths : public RefResolver {
 public:
     explicit Paths(Scene& s) : scene(s) {}
@@ -60,7 +78,7 @@ protected:
     }
     std::string set(const char* field, const Json& value) {
         const FieldInfo* f = route->classInfo()->field(field);
-        return f->codec->load(f->locate(route), value, paths);
+        return f->write(route, value, paths);
     }
 
     Engine engine;
@@ -100,6 +118,9 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
         {"stops", "{}", "expected a list"},
         {"stops", R"([{"marker": "/nowhere"}])", "[0]: marker: no object at '/nowhere'"},
         {"stops", R"([{"speed": 1}])", "[0]: unknown field 'speed' of Stop"},
+        // Setters, of the base class and of a record, refuse with their reason.
+        {"lives", "-1", "-1 is refused: lives are counted from 0"},
+        {"stops", R"([{"wait": 1}, {"wait": -2}])", "[1]: wait: -2 is refused: a stop cannot wait"},
     };
     for (const auto& c : cases) {
         std::string err = set(c.field, Json::parse(c.json));
@@ -107,6 +128,18 @@ TEST_F(ReflectionTest, BadValuesAreRefusedWithTheReason) {
             << c.field << " = " << c.json << ": " << err;
     }
     EXPECT_EQ(route->lives, 3) << "a refused value leaves the field as it was";
+    EXPECT_TRUE(route->stops.empty());
+}
+
+TEST_F(ReflectionTest, ABaseClassSetterListedByTheDerivedClassStillChecks) {
+    registry.add<Shuttle>("Shuttle");
+    const ClassInfo* info = registry.find("Shuttle");
+    auto* shuttle = static_cast<Shuttle*>(info->create(*engine.activeScene().create("shuttle")));
+    const FieldInfo* lives = info->field("lives");
+    EXPECT_EQ(lives->write(info->self(shuttle), -4, paths),
+              "-4 is refused: lives are counted from 0");
+    EXPECT_EQ(lives->write(info->self(shuttle), 6, paths), "");
+    EXPECT_EQ(shuttle->lives, 6);
 }
 
 TEST_F(ReflectionTest, OperationsTakeTheirArgumentThroughTheTable) {

@@ -39,6 +39,10 @@ public:
         co_await inner();
         note("outer after inner");
     }
+    Sequence waitsFor(double seconds) {
+        co_await bl::seconds(seconds);
+        note("done");
+    }
     Sequence hidesItself() {
         note("hiding");
         object().setActive(false);
@@ -182,6 +186,31 @@ TEST_F(SequenceTest, DelayedCallsSurviveDeactivationButNotDestruction) {
     stepper->object().destroy();
     run(2);
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SequenceTest, AWaitEndsOnTheFrameThatReachesItsLengthWithin32BitRounding) {
+    struct Case {
+        double wait;
+        double frame;
+        int frames;  // the frame that ends the wait
+    } cases[] = {
+        {0.1f, 1.0 / 30, 3},  // 0.1f lies 1.5e-9 above 0.1
+        {0.1f, 1.0 / 60, 6},
+        {0.1f, static_cast<double>(1.0f / 50), 5},  // the frame time a float too
+        {2.7f, 0.1, 27},                            // 2.7f lies 9.5e-8 above 2.7
+        {0.1, 0.1 - 2e-6, 2},                       // 2 µs short is not there yet
+        {1.0, 0.25, 4},
+    };
+    for (const Case& c : cases) {
+        stepper->steps.clear();
+        stepper->start(stepper->waitsFor(c.wait));
+        int n = 0;
+        while (stepper->steps.empty() && n < 1000) {
+            engine.runFrame(c.frame);
+            ++n;
+        }
+        EXPECT_EQ(n, c.frames) << c.wait << " s in frames of " << c.frame << " s";
+    }
 }
 
 TEST_F(SequenceTest, DelayedCallsWaitInGameTime) {

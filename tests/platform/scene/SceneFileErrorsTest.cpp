@@ -45,6 +45,12 @@ const BadScene kBadScenes[] = {
     {"unresolved in record",
      "Scene 'scenes/bad/unresolved_in_record.json' could not be loaded: /Stop, BusStop.route: "
      "[1]: marker: no object at '/Gone'"},
+    {"refused value",
+     "Scene 'scenes/bad/refused_value.json' could not be loaded: /Stop, BusStop.wait: -1 is "
+     "refused: a stop cannot wait a negative time"},
+    {"refused in record",
+     "Scene 'scenes/bad/refused_in_record.json' could not be loaded: /Stop, BusStop.route: [1]: "
+     "wait: -0.5 is refused: a waypoint cannot wait a negative time"},
     {"unknown key",
      "Scene 'scenes/bad/unknown_key.json' could not be loaded: /Stop: unknown key 'colour'"},
     {"unknown top key",
@@ -197,6 +203,56 @@ TEST_F(AbsurdInput, DeepJsonIsRefusedWithoutRecursingThroughIt) {
     EXPECT_FALSE(SceneReader::parse(nested("[", "]", 200000), error).has_value());
     EXPECT_EQ(error, "the JSON nests deeper than 256 levels");
     EXPECT_TRUE(SceneReader::parse(nested("[", "]", 200), error).has_value());
+}
+
+TEST_F(AbsurdInput, TooManyPartsAreRefusedWhileReading) {
+    // Object entries and components count wherever the layout places them; records in a
+    // field's value are values, however many.
+    const auto many = [](const std::string& before, const std::string& item,
+                         const std::string& after, size_t count) {
+        std::string text = before;
+        for (size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + item;
+        return text + after;
+    };
+    struct Case {
+        std::string what;
+        std::string text;
+        bool refused;
+    };
+    const size_t over = SceneReader::kMaxParts + 1;
+    const std::vector<Case> cases = {
+        {"root entries", many(R"({"objects": [)", R"({"name": "o"})", "]}", over), true},
+        {"children",
+         many(R"({"objects": [{"name": "r", "children": [)", R"({"name": "c"})", "]}]}",
+              SceneReader::kMaxParts),
+         true},
+        {"components",
+         many(R"({"objects": [{"name": "r", "components": [)", R"({"type": "T"})", "]}]}",
+              SceneReader::kMaxParts),
+         true},
+        {"exactly the cap",
+         many(R"({"objects": [)", R"({"name": "o"})", "]}", SceneReader::kMaxParts), false},
+        {"records in a field",
+         many(R"({"objects": [{"name": "r", "components": [{"type": "T", "fields": {"p": [)",
+              R"({"name": "x", "children": [{"name": "y"}]})", "]}}]}]}", over),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const bool read = SceneReader::parse(c.text, error).has_value();
+        EXPECT_EQ(read, !c.refused);
+        EXPECT_EQ(error, c.refused ? "more than 100000 objects and components" : "");
+    }
+}
+
+TEST_F(AbsurdInput, DuplicateKeysKeepTheLastValueAsBefore) {
+    std::string error;
+    auto document =
+        SceneReader::parse(R"({"a": 1, "b": [true, null, 2.5, "x"], "a": {"c": -3}})", error);
+    ASSERT_TRUE(document.has_value()) << error;
+    EXPECT_EQ(*document, Json::parse(R"({"a": {"c": -3}, "b": [true, null, 2.5, "x"]})"));
 }
 
 TEST_F(AbsurdInput, DeepObjectTreeIsRefused) {

@@ -24,8 +24,13 @@ struct Waypoint {
     static constexpr const char* recordName = "Waypoint";
     ObjectHandle marker;
     float wait = 0;
+    std::string setWait(float seconds) {
+        if (seconds < 0) return "a waypoint cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
     static void describe(Table<Waypoint>& t) {
-        t.field("marker", &Waypoint::marker).field("wait", &Waypoint::wait);
+        t.field("marker", &Waypoint::marker).field("wait", &Waypoint::wait, &Waypoint::setWait);
     }
 };
 
@@ -40,6 +45,12 @@ public:
     std::vector<Waypoint> route;
     int numberWhenCreated = -1;
 
+    std::string setWait(float seconds) {
+        if (seconds < 0) return "a stop cannot wait a negative time";
+        wait = seconds;
+        return {};
+    }
+
     void onCreate() override {
         numberWhenCreated = number;
         journal.push_back(object().name() + ".BusStop.create");
@@ -48,7 +59,7 @@ public:
 
     static void describe(Table<BusStop>& t) {
         t.field("number", &BusStop::number)
-            .field("wait", &BusStop::wait)
+            .field("wait", &BusStop::wait, &BusStop::setWait)
             .field("label", &BusStop::label)
             .field("sign", &BusStop::sign)
             .field("next", &BusStop::next)

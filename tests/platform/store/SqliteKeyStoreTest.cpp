@@ -2,8 +2,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "StoreTestSupport.h"
 #include "platform/store/SqliteKeyStore.h"
@@ -148,12 +150,6 @@ TEST_F(SqliteKeyStoreTest, UnusableFileIsMovedAsideAndReplaced) {
         {"a keys table of another shape",
          [](const fs::path& file) { execute(file, "CREATE TABLE keys(name TEXT, value TEXT);"); },
          "another layout"},
-        {"a value of unknown type",
-         [](const fs::path& file) {
-             SqliteKeyStore::open(file).store->writeInt("coins", 3);
-             execute(file, "UPDATE keys SET type = 9 WHERE name = 'coins';");
-         },
-         "unknown type"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,7 +230,7 @@ TEST_F(SqliteKeyStoreTest, RefusedWriteIsKeptAndSavedAtFlush) {
 
     EXPECT_EQ(store.readInt("coins", 0), 2);
     EXPECT_EQ(store.describe("name")->text, "Ada");
-    EXPECT_NE(store.lastProblem().find("\"name\""), std::string::npos) << store.lastProblem();
+    EXPECT_EQ(store.lastProblem(), "another program is using this save");
 
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
@@ -243,6 +239,26 @@ TEST_F(SqliteKeyStoreTest, RefusedWriteIsKeptAndSavedAtFlush) {
     auto reopened = open();
     EXPECT_EQ(reopened.store->readInt("coins", 0), 2);
     EXPECT_EQ(reopened.store->describe("name")->text, "Ada");
+}
+
+TEST_F(SqliteKeyStoreTest, AnotherProgramsShortTransactionIsWaitedFor) {
+    auto opened = open();
+    ASSERT_EQ(opened.problem, "");
+    // Another program writing a row of its own: its transaction ends well within the wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread commitSoon([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    const bool saved = opened.store->writeInt("coins", 3);
+
+    commitSoon.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(opened.store->allSaved());
 }
 
 TEST(SqliteKeyStoreDefaultPath, FollowsTheDataFolderConvention) {

@@ -236,20 +236,31 @@ TEST(VehicleTest, WallHoldsABusAtSpeed) {
 TEST(DrivingControlsTest, ModeIsKeptForTheRunAndRefusesUnknownOnes) {
     Engine engine;
     auto* controls = engine.activeScene().create("Settings")->add<DrivingControls>();
-    EXPECT_EQ(DrivingControls::mode(), DrivingMode::TouchButtons);
+    EXPECT_EQ(DrivingControls::mode(engine), DrivingMode::TouchButtons);
     controls->setMode(2);
-    EXPECT_EQ(DrivingControls::mode(), DrivingMode::SteeringWheel);
+    EXPECT_EQ(DrivingControls::mode(engine), DrivingMode::SteeringWheel);
     controls->setMode(5);
-    EXPECT_EQ(DrivingControls::mode(), DrivingMode::SteeringWheel);
+    EXPECT_EQ(DrivingControls::mode(engine), DrivingMode::SteeringWheel);
     EXPECT_TRUE(engine.log().contains("no driving mode 5"));
 
-    // The console reaches the same value by name.
+    // The console reaches the same value by name, and its setter refuses what setMode refuses.
     Registry registry;
     registerVehicleClasses(registry);
     const auto* stat = registry.findStatic("DrivingControls.mode");
     ASSERT_NE(stat, nullptr);
-    EXPECT_EQ(stat->codec->save(stat->variable), 2);
-    controls->setMode(0);
+    EXPECT_EQ(stat->codec->save(stat->locate(engine)), 2);
+    struct NoRefs : RefResolver {
+        Object* findObject(std::string_view) const override { return nullptr; }
+    } refs;
+    EXPECT_EQ(stat->write(engine, 1, refs), "");
+    EXPECT_EQ(DrivingControls::mode(engine), DrivingMode::Tilt);
+    EXPECT_EQ(stat->write(engine, 7, refs),
+              "7 is refused: the driving modes are 0 touch buttons, 1 tilt, 2 steering wheel");
+    EXPECT_EQ(DrivingControls::mode(engine), DrivingMode::Tilt);
+
+    // A new engine is a new run: it starts with touch buttons again.
+    Engine next;
+    EXPECT_EQ(DrivingControls::mode(next), DrivingMode::TouchButtons);
 }
 
 }  // namespace
