@@ -16,9 +16,7 @@ namespace {
 constexpr double kFrame = 1.0 / 30;
 constexpr int kCityIndex = 4;
 
-busline::SessionSettings settings() {
-    return {":memory:", BUSLINE_CONTENT_DIR, nullptr, {}, {}, false};
-}
+busline::SessionSettings settings() { return {":memory:", BUSLINE_CONTENT_DIR, nullptr}; }
 
 // One frame of city level 1 while the bus drives its route on the autopilot and the traffic
 // runs: physics, triggers, the bus, the cars, the timer and every sequence of the level.

@@ -16,9 +16,7 @@ namespace {
 constexpr double kFrame = 1.0 / 30;
 constexpr int kParkingIndex = 5;
 
-busline::SessionSettings settings() {
-    return {":memory:", BUSLINE_CONTENT_DIR, nullptr, {}, {}, false};
-}
+busline::SessionSettings settings() { return {":memory:", BUSLINE_CONTENT_DIR, nullptr}; }
 
 // One frame of the slalom while the bus weaves through the cones on the autopilot: physics
 // against the obstacles, the bay's trigger, the bus, the timer and the level's sequences.

@@ -24,8 +24,8 @@ struct SessionSettings {
     std::filesystem::path content;
     std::ostream* logEcho = nullptr;  // console lines are also printed here as they are written
     // Overrides of the settings file, "SECTION.KEY=VALUE" (the value as JSON, else as text).
-    std::vector<std::string> overrides;
-    std::optional<std::string> date;  // YYYY-MM-DD: the reward calendar's today
+    std::vector<std::string> overrides = {};
+    std::optional<std::string> date = {};  // YYYY-MM-DD: the reward calendar's today
     // The desktop game: a player closes full-screen ads and answers the consent form.
     bool playerPresent = false;
 };
