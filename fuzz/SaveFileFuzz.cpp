@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::remove(entry.path(), ignored);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    bool kept = false;
     {
         auto opened = bl::SqliteKeyStore::open(file);
         for (const std::string& key : opened.store->keys()) {
@@ -51,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (opened.store->readInt("TotalCash", 0) != 1200) abort();
         opened.store->flush();
         if (!saved && opened.problem.empty() && opened.store->saveNotice().empty()) abort();
+        kept = opened.store->allSaved();
     }
+    // A write the store said it saved is there for the next session.
     auto reopened = bl::SqliteKeyStore::open(file);
-    if (reopened.problem.empty() && reopened.store->readInt("TotalCash", 0) != 1200) abort();
+    if (kept && reopened.problem.empty() && reopened.store->readInt("TotalCash", 0) != 1200) {
+        abort();
+    }
     return 0;
 }

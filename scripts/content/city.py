@@ -155,7 +155,8 @@ def level(index, spec):
         a, b = segs[pickup]
         p = along(a, b, 0.4)
         h = yaw(a, b)
-        rx, rz = town.right_of(*unit(b[0] - a[0], b[1] - a[1]))
+        fx, fz = unit(b[0] - a[0], b[1] - a[1])
+        rx, rz = town.right_of(fx, fz)
         spot = along(a, b, 0.6)
         base = [*L, "Pick-up"]
 
@@ -176,9 +177,13 @@ def level(index, spec):
             bus_stop("Shelter", p, h, (rx, rz)),
             obj("Waiting", children=figures(p, (rx, rz), 5)),
             obj("Bus Spot", position=vec(spot[0], 0.2, spot[1]), rotation=[0, h, 0]),
+            # Filmed from the street, where no building stands in the way: from behind the bus
+            # over the far lane, round to the front of it.
             cut_scene("Boarding", "The passengers climb aboard.",
-                      [(0, (p[0] + rx * 14, 4, p[1] + rz * 14), (p[0], 1.5, p[1])),
-                       (18, (p[0] + rx * 10 - 8, 6, p[1] + rz * 10), (spot[0], 1.5, spot[1]))],
+                      [(0, (p[0] - fx * 16 - rx * 6, 7, p[1] - fz * 16 - rz * 6),
+                        (spot[0] + rx * 4, 1.5, spot[1] + rz * 4)),
+                       (18, (spot[0] + fx * 18 - rx * 5, 6, spot[1] + fz * 18 - rz * 5),
+                        (spot[0] + rx * 3, 1.5, spot[1] + rz * 3))],
                       children=figures(spot, (rx, rz), 5, walking=True)),
         ]))
 
@@ -201,11 +206,16 @@ def level(index, spec):
         keys.append((t, (p[0] - 25, 45, p[1] - 25), (look[0], 0, look[1])))
         t += step
     opening = cut_scene(f"Opening {index + 1}", f"{spec['name']}. {spec['intro']}", keys)
+    # The ending flies down the last street, which no building stands in: in front of the last
+    # stop, over the far lane, then up behind it.
+    a, b = segs[last]
     fx, fz = finish_at
+    dx, dz = unit(b[0] - a[0], b[1] - a[1])
+    rx, rz = town.right_of(dx, dz)
     ending = cut_scene(f"Ending {index + 1}", "All passengers delivered. Well driven!", [
-        (0, (fx + 20, 8, fz + 20), (fx, 1, fz)),
-        (9, (fx - 20, 10, fz + 20), (fx, 1, fz)),
-        (18, (fx - 20, 14, fz - 20), (fx, 1, fz)),
+        (0, (fx + dx * 24, 6, fz + dz * 24), (fx, 1, fz)),
+        (9, (fx + dx * 8 - rx * 4, 12, fz + dz * 8 - rz * 4), (fx, 1, fz)),
+        (18, (fx - dx * 20, 18, fz - dz * 20), (fx, 1, fz)),
     ])
     record = {
         "level": ref(*L),
@@ -296,12 +306,15 @@ def traffic():
 def extras():
     """Objects particular levels switch at the end of their opening or on its skip."""
     a0, b0 = lane_points(crossings(LEVELS[0]["route"]))[:2]
+    # The first day's guide cone stands by the kerb, out of the chase camera's line of sight.
     g = along(a0, b0, 0.3)
+    rx, rz = town.right_of(*unit(b0[0] - a0[0], b0[1] - a0[1]))
+    g = (g[0] + rx * 6, g[1] + rz * 6)
     sq = town.node(3, 2)
     jam = town.node(4, 3)
     return obj("Level Extras", children=[
-        obj("Guide Arrow", active=False, position=vec(g[0], 6, g[1]),
-            rotation=[90, yaw(a0, b0), 0], scale=[3, 3, 3],
+        obj("Guide Arrow", active=False, position=vec(g[0], 4, g[1]),
+            rotation=[90, yaw(a0, b0), 0], scale=[2, 2, 2],
             components=[mesh("cone", "#38C172")]),
         obj("Choir", active=False, children=figures((sq[0], sq[1]), (1, 0), 6)),
         obj("Opening Parade", children=[
@@ -345,11 +358,11 @@ def scene():
         skipObject=[f"/Skip Props/{p['name']}" for p in props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
-        comp("FollowCamera", height=5.5, distance=15, pitch=12)])
+        comp("FollowCamera", height=7.5, distance=15, pitch=17)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
                                           playOnAwake=True, volume=0.6)])
     return {"objects": [
-        manager, camera, music, hud.hud(bus_paths), traffic(), extras(),
+        manager, camera, music, hud.hud(bus_paths), hud.route_marker(), traffic(), extras(),
         obj("Buses", children=buses),
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),

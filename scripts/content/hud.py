@@ -2,8 +2,8 @@
 controls, the engine-start and skip buttons, and the pause, completion, failure and loading
 panels."""
 
-from objects import CITY_INDEX, comp, obj
-from ui import button, call, image, loading_panel, panel, rect, slider, text
+from objects import CITY_INDEX, comp, obj, vec
+from ui import WHITE, button, call, image, loading_panel, panel, rect, slider, text
 
 ACCENT_GOLD = "#FFD24A"
 FUEL = "/HUD/Fuel"
@@ -11,11 +11,12 @@ FUEL = "/HUD/Fuel"
 
 def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="SkipLevel",
         scene_index=CITY_INDEX, engine_op="EngineStartBtn", instruction=None, fuel=True,
-        extras=(), hints=()):
+        extras=(), hints=(), finish_name="Last stop"):
     """The "HUD" object; bus_paths are the drivable buses whose speed the dial shows. A mode
     other than the city names its manager, its next and skip operations and its scene index;
     instruction holds the instruction panel's own widgets (a typed label by default), extras
-    further widgets of the mode and hints labels shown with the driving controls."""
+    further widgets of the mode and hints labels shown with the driving controls; finish_name
+    is what the guide calls the level's finish."""
     H = "/HUD"
     ui = H + "#UiManager"
     gm = manager
@@ -37,15 +38,19 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
     complete = panel("Complete", [
         text("Title", rect(660, 180, 600, 90), "Level complete!", size=60, color=ACCENT_GOLD),
         text("Reward", rect(660, 290, 600, 60), "+1200 coins", size=40),
-        text("Total Label", rect(660, 380, 300, 50), "Level time", size=32),
-        text("Total", rect(960, 380, 300, 50), "", size=32),
-        text("Remaining Label", rect(660, 440, 300, 50), "Time left", size=32),
-        text("Remaining", rect(960, 440, 300, 50), "", size=32),
-        text("Best Label", rect(660, 500, 300, 50), "Best time", size=32),
-        text("Best", rect(960, 500, 300, 50), "", size=32),
-        button("Next", rect(660, 620, 600, 100), "Next level", [call(ui, next_op)]),
-        button("Restart", rect(660, 740, 290, 90), "Replay", [call(ui, "Restart")]),
-        button("Home", rect(970, 740, 290, 90), "Home", [call(ui, "Home")]),
+        text("Taken Label", rect(660, 370, 300, 50), "Your time", size=32),
+        obj("Taken", components=[
+            comp("Text", rect=rect(960, 370, 300, 50), text="", fontSize=32, color=WHITE),
+            comp("TimeTakenLabel", label=f"{done}/Taken#Text")]),
+        text("Total Label", rect(660, 425, 300, 50), "Time allowed", size=32),
+        text("Total", rect(960, 425, 300, 50), "", size=32),
+        text("Remaining Label", rect(660, 480, 300, 50), "Time left", size=32),
+        text("Remaining", rect(960, 480, 300, 50), "", size=32),
+        text("Best Label", rect(660, 535, 300, 50), "Best time", size=32),
+        text("Best", rect(960, 535, 300, 50), "", size=32),
+        button("Next", rect(660, 630, 600, 100), "Next level", [call(ui, next_op)]),
+        button("Restart", rect(660, 750, 290, 90), "Replay", [call(ui, "Restart")]),
+        button("Home", rect(970, 750, 290, 90), "Home", [call(ui, "Home")]),
     ])
     fail = panel("Fail", [
         text("Title", rect(660, 200, 600, 90), "Level failed", size=60, color="#E05252"),
@@ -88,6 +93,21 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
         text("Best Label", rect(1040, 70, 120, 30), "Best", size=22),
         text("Best", rect(1100, 70, 140, 30), "", size=22),
         button("Pause", rect(1780, 20, 110, 110), "II", [call(ui, "Pause")]),
+        button("View", rect(1780, 150, 110, 80), "View",
+               [call("/Main Camera#FollowCamera", "NextView")]),
+    ])
+    # The way to the route's next stop, beside the clock.
+    guide = obj("Guide", components=[comp("GuideArrow", levels="/Levels",
+                                          finishName=finish_name,
+                                          arrow=f"{H}/Guide/Arrow",
+                                          panel=f"{H}/Guide/Back",
+                                          distanceLabel=f"{H}/Guide/Distance#Text",
+                                          marker="/Route Marker")],
+                children=[
+        image("Back", rect(1270, 0, 440, 110), "#14202E99"),
+        obj("Arrow", components=[comp("Image", rect=rect(1284, 8, 94, 94), color="#00000000",
+                                      sprite="guide")]),
+        text("Distance", rect(1390, 28, 310, 54), "", size=32),
     ])
     return obj("HUD", components=[
         comp("Canvas", sortingOrder=0),
@@ -102,12 +122,11 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
              arrow=f"{H}/Controls/Arrows", steer=f"{H}/Controls/Wheel",
              Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
     ], children=[
-        top, timer, controls, *([fuel_gauge()] if fuel else []), speedometer(bus_paths),
+        top, guide, timer, controls, *([fuel_gauge()] if fuel else []), speedometer(bus_paths),
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
                                              clipLength=2.5)]),
-        button("Engine Start", rect(810, 800, 300, 120), "Start engine",
-               [call(gm, engine_op)], active=False, color="#38C172"),
-        button("Skip", rect(1660, 960, 220, 90), "Skip >>", [call(gm, "Skip")],
+        engine_start(gm, engine_op),
+        button("Skip", rect(1660, 260, 230, 90), "Skip >>", [call(gm, "Skip")],
                active=False),
         panel("Instruction", instruction or [typed(text("Text", rect(460, 400, 1000, 200), "",
                                                          size=40))]),
@@ -120,6 +139,25 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
         *extras, pause_panel, complete, fail,
         loading_panel("Loading", scene_index, f"{H}/Loading"),
     ])
+
+
+def engine_start(gm, operation):
+    """The engine-start prompt, with the level's instruction over it."""
+    prompt = button("Engine Start", rect(810, 800, 300, 120), "Start engine",
+                    [call(gm, operation)], active=False, color="#38C172")
+    prompt["children"].append(obj("Instruction", components=[
+        comp("Image", rect=rect(410, 620, 1100, 150), color="#14202EE6"),
+        comp("Text", rect=rect(430, 630, 1060, 130), text="", fontSize=36, color=WHITE),
+        comp("InstructionText", label="/HUD/Engine Start/Instruction#Text")]))
+    return prompt
+
+
+def route_marker():
+    """The column of light the HUD's guide stands on the route's next stop; every scene with
+    the HUD has one."""
+    return obj("Route Marker", active=False, children=[
+        obj("Light", position=vec(0, 6, 0), scale=[1.6, 12, 1.6],
+            components=[comp("MeshRenderer", mesh="cylinder", color="#FFE06680")])])
 
 
 def typed(label):
@@ -151,13 +189,20 @@ def fuel_gauge():
 
 
 def speedometer(bus_paths):
-    """The dial: a needle turning from 120 degrees at a standstill to -120 at 120 km/h."""
+    """The dial: a needle turning about its foot from 120 degrees at a standstill to -120 at
+    120 km/h; the speed, and under it a word while the bus is going backwards."""
     H = "/HUD/Speedometer"
     return obj("Speedometer", components=[comp("SpeedMeter",
         targets=[f"{p}#RigidBody" for p in bus_paths],
         maxSpeed=120, minSpeedArrowAngle=120, maxSpeedArrowAngle=-120,
         speedLabel=f"{H}/Speed#Text", arrow=f"{H}/Needle")], children=[
-        image("Dial", rect(1640, 560, 240, 240), "#14202ECC", sprite="dial"),
-        image("Needle", rect(1755, 580, 10, 100), "#FF5A36FF"),
-        text("Speed", rect(1600, 810, 320, 40), "", size=28),
+        image("Dial", rect(1660, 400, 220, 220), "#14202ECC", sprite="dial"),
+        obj("Needle", components=[comp("Image", rect=rect(1765, 420, 10, 90),
+                                       color="#FF5A36FF", pivot=[0.5, 1])]),
+        text("Speed", rect(1590, 630, 330, 40), "", size=28),
+        obj("Reverse", components=[
+            comp("Text", rect=rect(1590, 672, 330, 40), text="", fontSize=28,
+                 color=ACCENT_GOLD),
+            comp("ReverseLabel", targets=[f"{p}#VehicleController" for p in bus_paths],
+                 label=f"{H}/Reverse#Text")]),
     ])

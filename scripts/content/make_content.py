@@ -21,6 +21,8 @@ The modules, one for each thing built:
     startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
     profile_screen.py  the profile screen
     daily_reward.py    the daily-reward screen
+    camera_paths.py  the check that no cut-scene camera passes through a building; the
+                generator writes nothing while one does
 
 Adding a module takes one import and one write line in `generate`, as parking's:
 
@@ -40,6 +42,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import camera_paths  # noqa: E402
 import city  # noqa: E402
 import daily_reward  # noqa: E402
 import menu  # noqa: E402
@@ -53,10 +56,18 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 
 
 def generate(write):
-    write("resources/mirva envir.json", {"objects": town.environment()})
-    write("scenes/city.json", city.scene())
+    environment = town.environment()
+    city_scene, parking_scene = city.scene(), parking.scene()
+    # Both load the town template: their cut-scene cameras must keep out of it and of their own
+    # solid objects.
+    bad = [p for scene in (city_scene, parking_scene)
+           for p in camera_paths.problems(scene["objects"], environment)]
+    if bad:
+        raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
+    write("resources/mirva envir.json", {"objects": environment})
+    write("scenes/city.json", city_scene)
     write("scenes/menu.json", menu.scene())
-    write("scenes/parking.json", parking.scene())
+    write("scenes/parking.json", parking_scene)
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())
@@ -138,11 +149,15 @@ def main(argv=None):
     parser.add_argument("--content", default=CONTENT,
                         help="the content folder (default: %(default)s)")
     args = parser.parse_args(argv)
-    if not args.check:
-        for relative in write_all(args.content):
-            print(f"wrote {os.path.join(args.content, relative)}")
-        return 0
-    problems = check(args.content)
+    try:
+        if not args.check:
+            for relative in write_all(args.content):
+                print(f"wrote {os.path.join(args.content, relative)}")
+            return 0
+        problems = check(args.content)
+    except ValueError as e:
+        print(f"make_content: {e}", file=sys.stderr)
+        return 1
     if not problems:
         print(f"generated content in {args.content} is up to date")
         return 0

@@ -24,12 +24,14 @@ def scene_present(index):
 
 def loader(name, scene_index, path):
     """A loading panel. While its scene is not part of the build, the load stops with a logged
-    error; the panel then says so and offers a way back instead of a bar that never fills."""
+    error; the panel then says so, with no bar, and offers a way back."""
     p = loading_panel(name, scene_index, path)
     if not scene_present(scene_index):
-        p["children"] += [
-            text("Not Yet", rect(460, 640, 1000, 60), "This mode is coming soon.", size=40),
-            button("Back", rect(760, 740, 400, 110), "Back", [show(path, False)]),
+        del p["components"][1]["fields"]["progressBar"]
+        p["children"] = [
+            text("Title", rect(660, 440, 600, 80), "Coming soon", size=48),
+            text("Not Yet", rect(460, 540, 1000, 60), "This mode is not built yet.", size=40),
+            button("Back", rect(760, 660, 400, 110), "Back", [show(path, False)]),
         ]
     return p
 

@@ -3,7 +3,7 @@
 from objects import comp, obj
 
 WHITE = "#FFFFFF"
-PANEL = "#14202ECC"
+PANEL = "#14202EFF"  # opaque: nothing under a panel shows through its text
 ACCENT = "#F2A93B"
 
 

@@ -1,7 +1,11 @@
 #include "startup/GameClasses.h"
 
+#include "hud/GuideArrow.h"
+#include "hud/InstructionText.h"
+#include "hud/ReverseLabel.h"
 #include "hud/SpeedMeter.h"
 #include "hud/TimeManager.h"
+#include "hud/TimeTakenLabel.h"
 #include "hud/TypewriterEffect.h"
 #include "hud/UiManager.h"
 #include "menu/Achievement.h"
@@ -52,6 +56,10 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<OpenWorldManager>("OpenWorldManager");
     registry.add<UiManager>("UiManager");
     registry.add<TimeManager>("TimeManager");
+    registry.add<GuideArrow>("GuideArrow");
+    registry.add<TimeTakenLabel>("TimeTakenLabel");
+    registry.add<ReverseLabel>("ReverseLabel");
+    registry.add<InstructionText>("InstructionText");
     registry.add<Player_Script>("Player_Script");
     registry.add<PlayerCollision>("PlayerCollision");
     registry.add<PickUpPassenger>("PickUpPassenger");

@@ -5,6 +5,7 @@
 #include "app/desktop/UiPainter.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "support/ModeLevel.h"
 
 namespace busline {
@@ -84,6 +85,19 @@ TEST_F(InputRouterTest, ThePlayersBusIsTheActiveOneTaggedPlayer) {
     EXPECT_TRUE(bus->object().compareTag("Player"));
     bus->object().setActive(false);
     EXPECT_NE(router.playerBus(), bus);
+}
+
+TEST_F(InputRouterTest, CSwitchesTheFollowCamerasView) {
+    auto* camera = bl::Registry::attach<bl::FollowCamera>(*level.s->create("Follow Camera"));
+    ASSERT_EQ(router.followCamera(), camera);
+    for (int view : {1, 2, 3, 0}) {
+        key(SDLK_c);
+        EXPECT_EQ(camera->view, view);
+    }
+    camera->setEnabled(false);
+    EXPECT_EQ(router.followCamera(), nullptr) << "a switched-off camera takes no key";
+    key(SDLK_c);
+    EXPECT_EQ(camera->view, 0);
 }
 
 }  // namespace

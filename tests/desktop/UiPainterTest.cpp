@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "app/desktop/UiPainter.h"
@@ -170,14 +172,101 @@ TEST_F(UiPainterTest, EnterPressesTheFocusedButtonOfTheTopPanelAndTabMovesOn) {
     EXPECT_EQ(restart, 1);
     EXPECT_EQ(behind + pause, 0) << "hidden by the panel, or Escape's to press";
 
+    // Back on the bare HUD, a button that was only covered does not take the keyboard.
     panel->setActive(false);
     frame({0, 0}, false);
-    EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Behind")->get<bl::Button>());
+    EXPECT_EQ(painter->focused().get(), nullptr);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(behind, 0);
 
     // The panel's buttons come up again: the first of them takes the keyboard.
     panel->setActive(true);
     frame({0, 0}, false);
     EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Paused/Resume")->get<bl::Button>());
+}
+
+TEST_F(UiPainterTest, APanelSmallerThanTheScreenKeepsThePointerAndTheKeyboard) {
+    int menu = 0, inside = 0, topBar = 0;
+    button("Menu Button", {100, 100, 300, 100}, menu);
+    bl::Object* settings = scene->create("Settings", canvas);
+    settings->add<bl::Image>()->rect = {460, 140, 1000, 800};
+    button("Back", {760, 790, 400, 110}, inside, settings);
+    start();
+    frame({0, 0}, false);
+
+    tap({200, 150});  // outside the panel, on a button it does not cover
+    EXPECT_EQ(menu, 0);
+    painter->moveFocus(1);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->pressFocused(), "");
+    EXPECT_EQ(inside, 1) << "Tab goes round the panel's one button";
+    EXPECT_EQ(menu, 0);
+
+    // Drawn above the panel, it stays in reach (the menu's coin counter).
+    button("Plus", {1780, 30, 60, 60}, topBar);
+    frame({0, 0}, false);
+    tap({1800, 50});
+    EXPECT_EQ(topBar, 1);
+
+    settings->setActive(false);
+    tap({200, 150});
+    EXPECT_EQ(menu, 1) << "closed, the panel lets the pointer through again";
+}
+
+TEST_F(UiPainterTest, OnTheHudOnlyTheNextPromptTakesTheKeyboard) {
+    int skip = 0, started = 0;
+    bl::Button* skipButton = button("Skip", {1660, 960, 220, 90}, skip);
+    start();
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), skipButton) << "the opening's prompt";
+
+    // The engine button comes up beside the skip button, takes the keyboard, and goes.
+    bl::Button* engineButton = button("Engine Start", {810, 800, 300, 120}, started);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), engineButton);
+    EXPECT_EQ(painter->pressFocused(), "");
+    engineButton->object().setActive(false);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), nullptr) << "driving: Enter presses nothing";
+    painter->moveFocus(1);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(skip, 0);
+    EXPECT_EQ(started, 1);
+
+    // The camera's view button has C, as the pause button has Escape: coming up, it is no prompt.
+    int views = 0;
+    bl::ClickBinding nextView;
+    nextView.operation = "NextView";
+    button("View", {1780, 150, 110, 80}, views)->onClick.push_back(nextView);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), nullptr);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(views, 0);
+}
+
+TEST_F(UiPainterTest, AnImageTurnsAboutItsPivot) {
+    // A needle standing up from its foot at (1000, 600), turned a quarter anticlockwise, lies
+    // to the left of its foot.
+    bl::Object* o = scene->create("Needle", canvas);
+    auto* needle = o->add<bl::Image>();
+    needle->rect = {990, 400, 20, 200};
+    needle->pivot = {0.5f, 1.0f};
+    o->setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    start();
+    frame({0, 0}, false);
+
+    const ImDrawList* list = ImGui::GetBackgroundDrawList();
+    ASSERT_GT(list->VtxBuffer.Size, 0);
+    ImVec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        lo = ImVec2(std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y));
+        hi = ImVec2(std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y));
+    }
+    // In window pixels (half the canvas): from x 400 to 500, y 295 to 305.
+    EXPECT_NEAR(lo.x, 400, 1);
+    EXPECT_NEAR(hi.x, 500, 1);
+    EXPECT_NEAR(lo.y, 295, 1);
+    EXPECT_NEAR(hi.y, 305, 1);
 }
 
 }  // namespace

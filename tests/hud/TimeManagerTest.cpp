@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "hud/TimeTakenLabel.h"
 #include "platform/store/KeyStore.h"
+#include "platform/ui/Text.h"
 #include "support/ModeLevel.h"
 
 namespace busline {
@@ -79,6 +81,19 @@ TEST_F(TimeManagerTest, CompletionStoresOnlyAStrictlyBetterTime) {
     t().currentTime = 200.5f;
     t().CompleteLevel();
     EXPECT_FLOAT_EQ(l.engine.store().readFloat("BestTime_Level3"), 99.5f);
+}
+
+TEST_F(TimeManagerTest, TheCompletionPanelShowsTheTimeThePlayerTook) {
+    bl::Object* line = l.s->create("Your Time", l.ui->completeGame.get());
+    auto* taken = bl::Registry::attach<TimeTakenLabel>(*line);
+    taken->label = bl::Registry::attach<bl::Text>(*line);
+    l.run(1);
+    EXPECT_EQ(taken->label->text, "") << "nothing to show before the level is complete";
+    t().currentTime = 138.6f;
+    t().CompleteLevel();
+    l.run(1.0 / 30);
+    EXPECT_EQ(taken->label->text, " 02:41") << "300 s allowed, 138.6 s left";
+    EXPECT_EQ(t().completionTotalTimeText->text, " 05:00") << "the time allowed, beside it";
 }
 
 TEST_F(TimeManagerTest, PausedCompletionIsIgnored) {

@@ -44,16 +44,23 @@ std::string keyFor(int32_t index) { return "k" + std::to_string(index % 5000); }
     }
 }
 
-bool intact(const fs::path& file) {
+// What SQLite's full check says of the file: "ok", what it found, or why it could not look.
+// It opens the file for writing, as the game does: a writer killed mid-transaction leaves a
+// journal that the next connection rolls back, which a read-only one cannot do.
+std::string integrity(const fs::path& file) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
     sqlite3_stmt* check = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-         sqlite3_step(check) == SQLITE_ROW &&
-         std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    std::string said;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        said = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    } else {
+        said = std::string("it could not be checked: ") + sqlite3_errmsg(db);
+    }
     sqlite3_finalize(check);
     sqlite3_close(db);
-    return ok;
+    return said;
 }
 
 }  // namespace
@@ -102,9 +109,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         reportedWrites += static_cast<long long>(reported.size());
-        if (fs::exists(file) && !intact(file)) {
+        if (const std::string said = fs::exists(file) ? integrity(file) : "ok"; said != "ok") {
             ++damaged;
-            std::cerr << "round " << round << ": the save fails its integrity check\n";
+            std::cerr << "round " << round << ": the save fails its integrity check: " << said
+                      << '\n';
         }
         auto reopened = bl::SqliteKeyStore::open(file);
         if (!reopened.problem.empty()) {

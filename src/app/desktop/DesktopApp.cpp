@@ -105,6 +105,13 @@ bool DesktopApp::displayAvailable() {
 }
 
 int DesktopApp::run() {
+    // SDL would otherwise fall back to a window nobody sees.
+    if (!displayAvailable()) {
+        m_err << "busline: there is no display to open the window on (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set); for pictures without one, set "
+                 "SDL_VIDEODRIVER=offscreen\n";
+        return 1;
+    }
     Window w;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         m_err << "busline: cannot open the window: " << SDL_GetError() << '\n';
@@ -187,6 +194,8 @@ int DesktopApp::run() {
         }
         input.handle(event, painter);
     };
+    const bool scripted = !m_options.keys.empty() || m_options.screenshot.has_value();
+    double frameClock = 0;
     auto last = SteadyClock::now();
     int frameIndex = 0;
     while (!engine.quitRequested()) {
@@ -196,11 +205,13 @@ int DesktopApp::run() {
             handle(event);
         double real = secondsSince(last);
         last = SteadyClock::now();
-        // Scripted keys are timed in game seconds: a run of them counts each frame as one
-        // frame time, so the keys land on the same frames however busy the machine is.
-        const double step = m_options.keys.empty() ? real : m_options.frameTime;
+        // A scripted run (keys, a screenshot) counts each frame as one frame time, so its keys
+        // land on the same frames however busy the machine is; its clock is not the game's,
+        // so a key after a pause, with the game's time stopped, still comes.
+        const double step = scripted ? m_options.frameTime : real;
         input.drive(painter, step);
         engine.runFrame(step);
+        frameClock += step;
         if (autodriver) autodriver->step();
         if (m_options.untilComplete) {
             double now = engine.clock().gameTime;
@@ -221,8 +232,7 @@ int DesktopApp::run() {
             }
         }
         // Scripted keys go in as soon as their time has come, before this frame is drawn.
-        for (; nextKey < m_options.keys.size() &&
-               m_options.keys[nextKey].at <= engine.clock().gameTime;
+        for (; nextKey < m_options.keys.size() && m_options.keys[nextKey].at <= frameClock;
              ++nextKey) {
             std::vector<SDL_Event> typed = keyEvents(m_options.keys[nextKey].key);
             if (typed.empty())
@@ -247,15 +257,15 @@ int DesktopApp::run() {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         sound.update(engine);
 
-        if (m_options.screenshot && engine.clock().gameTime >= m_options.screenshotAfter) {
+        if (m_options.screenshot && frameClock >= m_options.screenshotAfter) {
             std::string err =
                 Screenshot::save(*m_options.screenshot, drawableWidth, drawableHeight);
             if (!err.empty()) {
                 m_err << "busline: " << err << '\n';
                 return 1;
             }
-            m_out << "screenshot " << m_options.screenshot->string() << " at "
-                  << engine.clock().gameTime << " s of game time\n";
+            m_out << "screenshot " << m_options.screenshot->string() << " at " << frameClock
+                  << " s on the frame clock, " << engine.clock().gameTime << " s of game time\n";
             return 0;
         }
         SDL_GL_SwapWindow(w.window);

@@ -9,14 +9,13 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace busline {
 
 namespace {
 
-// How quickly key steering swings to full lock and back, per second.
-constexpr float kSteerRate = 3.0f;
 constexpr float kStickDeadZone = 0.12f;
 
 bl::Object* findObject(bl::Object& o, const std::function<bool(bl::Object&)>& wanted) {
@@ -54,6 +53,17 @@ bl::VehicleController* InputRouter::playerBus() {
             m_bus = o->get<bl::VehicleController>()->handle<bl::VehicleController>();
             return m_bus.get();
         }
+    }
+    return nullptr;
+}
+
+bl::FollowCamera* InputRouter::followCamera() const {
+    for (const auto& root : m_engine.activeScene().roots()) {
+        bl::Object* o = findObject(*root, [](bl::Object& x) {
+            auto* c = x.get<bl::FollowCamera>();
+            return c && c->activeAndEnabled();
+        });
+        if (o) return o->get<bl::FollowCamera>();
     }
     return nullptr;
 }
@@ -96,6 +106,9 @@ void InputRouter::key(SDL_Keycode key, bool down, UiPainter& painter) {
     }
     if (!down) return;
     if (key == SDLK_ESCAPE) pressPause();
+    if (key == SDLK_c) {
+        if (bl::FollowCamera* camera = followCamera()) camera->NextView();
+    }
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) painter.pressFocused();
     if (key == SDLK_TAB) painter.moveFocus((SDL_GetModState() & KMOD_SHIFT) ? -1 : 1);
 }
@@ -168,7 +181,6 @@ void InputRouter::handle(const SDL_Event& event, UiPainter& painter) {
 InputRouter::Controls InputRouter::fromKeys() const {
     Controls c;
     c.throttle = (m_up ? 1.0f : 0.0f) - (m_down ? 1.0f : 0.0f);
-    c.steer = m_steer;
     c.handbrake = m_space ? 1.0f : 0.0f;
     return c;
 }
@@ -191,8 +203,6 @@ InputRouter::Controls InputRouter::fromScreen(const UiPainter& painter) const {
     const std::string& name = held->name();
     if (name == "Accelerate") c.throttle = 1;
     if (name == "Brake") c.throttle = -1;
-    if (name == "Left") c.steer = -1;
-    if (name == "Right") c.steer = 1;
     if (name == "Steering Wheel") {
         if (auto* widget = held->get<bl::Widget>()) {
             float centre = widget->rect.x + widget->rect.z / 2;
@@ -202,14 +212,24 @@ InputRouter::Controls InputRouter::fromScreen(const UiPainter& painter) const {
     return c;
 }
 
-void InputRouter::drive(const UiPainter& painter, double realSeconds) {
-    float target = (m_right ? 1.0f : 0.0f) - (m_left ? 1.0f : 0.0f);
-    float step = kSteerRate * static_cast<float>(realSeconds);
-    m_steer += std::clamp(target - m_steer, -step, step);
+int InputRouter::arrowsHeld(const UiPainter& painter) const {
+    int side = (m_right ? 1 : 0) - (m_left ? 1 : 0);
+    if (bl::Object* held = painter.held().get()) {
+        if (held->name() == "Left") side -= 1;
+        if (held->name() == "Right") side += 1;
+    }
+    return std::clamp(side, -1, 1);
+}
 
+void InputRouter::drive(const UiPainter& painter, double realSeconds) {
     bl::VehicleController* bus = playerBus();
+    const float speed = bus ? bus->forwardSpeed() : 0.0f;
+    // The keys and the on-screen arrows share one easing, which knows the bus's speed.
+    const float eased =
+        m_steering.update(arrowsHeld(painter), speed, static_cast<float>(realSeconds));
     if (!bus || !bus->acceptsInput) return;
     Controls keys = fromKeys(), pads = fromControllers(), screen = fromScreen(painter);
+    keys.steer = eased;
     auto sum = [](float a, float b, float c) { return std::clamp(a + b + c, -1.0f, 1.0f); };
     bus->setInput(sum(keys.throttle, pads.throttle, screen.throttle), 0,
                   sum(keys.steer, pads.steer, screen.steer),

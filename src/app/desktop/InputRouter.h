@@ -7,10 +7,12 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Handle.h"
+#include "platform/vehicle/KeySteering.h"
 
 namespace bl {
 class Button;
 class Engine;
+class FollowCamera;
 class VehicleController;
 }  // namespace bl
 
@@ -22,8 +24,9 @@ class UiPainter;
 // the bus the player drives, the pause button on Escape, the focused button on Enter, and
 // every key and touch reported to bl::Input (the typewriter's skip listens there).
 //
-// Keys: arrows or WASD throttle, brake (then reverse) and steer; Space the hand brake; Escape
-// pause (or resume when paused); Enter the focused button, Tab the next one. A controller: the
+// Keys: arrows or WASD throttle, brake (then reverse) and steer (eased by speed, as the
+// on-screen arrows are); Space the hand brake; Escape pause (or resume when paused); Enter the
+// focused button, Tab the next one; C the camera's next view (chase, high, cab). A controller: the
 // left stick steers, the right trigger drives, the left one brakes, X is the hand brake, A
 // presses the focused button, Start pauses, the pad moves the focus. On screen, while the
 // controls canvas shows, holding the pedal pictures ("Accelerate", "Brake") and the arrows
@@ -44,6 +47,8 @@ public:
     bl::VehicleController* playerBus();
     // The active button bound to that operation of the level's flow controller, if any.
     bl::Button* flowButton(const char* operation) const;
+    // The scene's active follow camera, which C switches to its next view.
+    bl::FollowCamera* followCamera() const;
 
 private:
     struct Controls {
@@ -57,12 +62,14 @@ private:
     Controls fromKeys() const;
     Controls fromControllers() const;
     Controls fromScreen(const UiPainter& painter) const;
+    // -1, 0 or 1: which way the arrow keys and on-screen arrows steer.
+    int arrowsHeld(const UiPainter& painter) const;
 
     bl::Engine& m_engine;
     bl::Handle<bl::VehicleController> m_bus;
     std::vector<SDL_GameController*> m_controllers;
     bool m_up = false, m_down = false, m_left = false, m_right = false, m_space = false;
-    float m_steer = 0;  // eased, for keys
+    bl::KeySteering m_steering;
 };
 
 }  // namespace busline

@@ -4,8 +4,13 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,15 +38,111 @@ bool inside(glm::vec4 rect, glm::vec2 p) {
     return p.x >= rect.x && p.y >= rect.y && p.x < rect.x + rect.z && p.y < rect.y + rect.w;
 }
 
+// Latin with its supplement, general punctuation (dashes, quotes, the ellipsis), superscripts,
+// the euro sign, arrows and the geometric shapes the HUD writes.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x205E, 0x2070, 0x209F, 0x20AC,
+                                    0x20AC, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+
+// The turn of an object about the screen's axis, radians, anticlockwise.
+float screenTurn(const bl::Object& o) {
+    glm::quat q = o.rotation();
+    return 2.0f * std::atan2(q.z, q.w);
+}
+
+// A point of a shape drawn in a unit square (0..1 from the top left), placed in a rectangle
+// and turned about its pivot. The canvas's y runs down, so anticlockwise on screen is -angle.
+struct Placement {
+    ImVec2 min;
+    ImVec2 size;
+    ImVec2 pivot;
+    float c = 1, s = 0;
+    ImVec2 operator()(float u, float v) const {
+        float x = min.x + u * size.x - pivot.x, y = min.y + v * size.y - pivot.y;
+        return ImVec2(pivot.x + x * c + y * s, pivot.y - x * s + y * c);
+    }
+};
+
+void quad(ImDrawList* list, const Placement& at, float u0, float v0, float u1, float v1,
+          unsigned color) {
+    list->AddQuadFilled(at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1), color);
+}
+
+unsigned scaled(unsigned color, float alpha) {
+    unsigned a = (color >> IM_COL32_A_SHIFT) & 0xFF;
+    return (color & ~IM_COL32_A_MASK) |
+           (static_cast<unsigned>(static_cast<float>(a) * std::clamp(alpha, 0.0f, 1.0f))
+            << IM_COL32_A_SHIFT);
+}
+
+// The pictures the game names, drawn as shapes over the image's own colour; false for a name
+// this painter has no drawing of.
+bool drawIcon(ImDrawList* list, const std::string& sprite, const Placement& at, float alpha) {
+    const unsigned ink = scaled(IM_COL32(255, 255, 255, 235), alpha);
+    const unsigned shade = scaled(IM_COL32(20, 32, 46, 200), alpha);
+    if (sprite == "arrow-left" || sprite == "arrow-right") {
+        bool left = sprite == "arrow-left";
+        auto u = [left](float x) { return left ? 1 - x : x; };
+        list->AddTriangleFilled(at(u(0.72f), 0.5f), at(u(0.38f), 0.2f), at(u(0.38f), 0.8f), ink);
+        quad(list, at, std::min(u(0.2f), u(0.4f)), 0.4f, std::max(u(0.2f), u(0.4f)), 0.6f, ink);
+        return true;
+    }
+    if (sprite == "guide") {
+        // An arrow pointing up the screen: straight ahead.
+        list->AddTriangleFilled(at(0.5f, 0.0f), at(0.05f, 0.55f), at(0.95f, 0.55f), ink);
+        quad(list, at, 0.32f, 0.5f, 0.68f, 1.0f, ink);
+        return true;
+    }
+    if (sprite == "pedal") {
+        for (int k = 0; k < 4; ++k) {
+            float v = 0.2f + 0.18f * static_cast<float>(k);
+            quad(list, at, 0.2f, v, 0.8f, v + 0.07f, shade);
+        }
+        return true;
+    }
+    if (sprite == "wheel") {
+        ImVec2 c = at(0.5f, 0.5f);
+        float r = std::min(at.size.x, at.size.y) * 0.42f;
+        list->AddCircle(c, r, ink, 48, r * 0.16f);
+        list->AddCircleFilled(c, r * 0.18f, ink, 24);
+        for (float a : {0.0f, 2.094f, 4.189f}) {
+            ImVec2 rim = at(0.5f + 0.42f * std::sin(a), 0.5f + 0.42f * std::cos(a));
+            list->AddLine(c, rim, ink, r * 0.12f);
+        }
+        return true;
+    }
+    if (sprite == "dial") {
+        ImVec2 c = at(0.5f, 0.5f);
+        float r = std::min(at.size.x, at.size.y) * 0.46f;
+        // Ticks from 0 (lower left) to the end stop (lower right), every tenth of the sweep.
+        for (int k = 0; k <= 10; ++k) {
+            float a = glm::radians(120.0f - 24.0f * static_cast<float>(k));
+            ImVec2 d(-std::sin(a), -std::cos(a));
+            float inner = k % 5 == 0 ? 0.72f : 0.82f;
+            list->AddLine(ImVec2(c.x + d.x * r * inner, c.y + d.y * r * inner),
+                          ImVec2(c.x + d.x * r, c.y + d.y * r), ink, r * 0.04f);
+        }
+        list->AddCircleFilled(c, r * 0.08f, ink, 16);
+        return true;
+    }
+    if (sprite == "fuel-light") {
+        ImVec2 c = at(0.5f, 0.5f);
+        list->AddCircle(c, std::min(at.size.x, at.size.y) * 0.42f, ink, 24, 2);
+        return true;
+    }
+    return false;
+}
+
 bool coversCanvas(glm::vec4 rect) {
     return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= UiPainter::kCanvasWidth &&
            rect.y + rect.w >= UiPainter::kCanvasHeight;
 }
 
-// The pause button stays out of the keyboard's turn: Escape presses it.
-bool callsPause(const bl::Button& button) {
-    return std::any_of(button.onClick.begin(), button.onClick.end(),
-                       [](const bl::ClickBinding& b) { return b.operation == "Pause"; });
+// Buttons with a key of their own stay out of the keyboard's turn: Escape presses the pause
+// button, C the camera's view button.
+bool hasOwnKey(const bl::Button& button) {
+    return std::any_of(button.onClick.begin(), button.onClick.end(), [](const bl::ClickBinding& b) {
+        return b.operation == "Pause" || b.operation == "NextView";
+    });
 }
 
 }  // namespace
@@ -50,7 +151,7 @@ UiPainter::UiPainter() {
     ImGuiIO& io = ImGui::GetIO();
     for (const char* file : kFontFiles) {
         if (std::filesystem::exists(file)) {
-            m_font = io.Fonts->AddFontFromFileTTF(file, kFontPixels);
+            m_font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, nullptr, kGlyphRanges);
             if (m_font) break;
         }
     }
@@ -58,6 +159,8 @@ UiPainter::UiPainter() {
     if (!m_font) m_font = io.Fonts->AddFontDefault();
     io.IniFilename = nullptr;
 }
+
+const unsigned short* UiPainter::glyphRanges() { return kGlyphRanges; }
 
 glm::vec2 UiPainter::toCanvas(glm::vec2 windowPoint) const { return windowPoint / m_scale; }
 
@@ -86,6 +189,7 @@ void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool bl
         if (widget->activeAndEnabled())
             m_items.push_back({kind, widget, rect, alpha, takesInput && interactable, blocks});
     };
+    const size_t first = m_items.size();
     if (auto* image = object.get<bl::Image>()) add(Kind::Image, image, image->rect, true);
     if (auto* button = object.get<bl::Button>())
         add(Kind::Button, button, button->rect, button->interactable);
@@ -96,12 +200,31 @@ void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool bl
     if (auto* text = object.get<bl::Text>()) add(Kind::Text, text, text->rect, true);
     for (const auto& child : object.children())
         gather(*child, alpha, takesInput, blocks, false);
+    // A picture that is no button but holds one (or a slider or a field) is a panel.
+    if (first < m_items.size() && m_items[first].kind == Kind::Image &&
+        &m_items[first].widget->object() == &object && !object.get<bl::Button>()) {
+        m_items[first].panel = std::any_of(
+            m_items.begin() + static_cast<long>(first) + 1, m_items.end(),
+            [](const Item& i) { return i.kind != Kind::Image && i.kind != Kind::Text; });
+    }
+}
+
+size_t UiPainter::modalFrom() const {
+    size_t from = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.kind == Kind::Image && item.blocks && (item.panel || coversCanvas(item.rect)))
+            from = i;
+    }
+    return from;
 }
 
 const UiPainter::Item* UiPainter::hit(glm::vec2 p) const {
-    for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+    const size_t from = modalFrom();
+    for (size_t i = m_items.size(); i-- > from;) {
+        const Item& item = m_items[i];
         // Labels let the pointer through to what they are written on.
-        if (it->kind != Kind::Text && it->blocks && inside(it->rect, p)) return &*it;
+        if (item.kind != Kind::Text && item.blocks && inside(item.rect, p)) return &item;
     }
     return nullptr;
 }
@@ -149,8 +272,32 @@ void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen
         if (item.widget == hovered) hoveredItem = &item;
     }
     m_typing = false;
+    drawCaption(engine);
     for (const Item& item : m_items)
         draw(item, hoveredItem);
+}
+
+void UiPainter::drawCaption(bl::Engine& engine) {
+    const bl::CutScene* playing = nullptr;
+    std::function<void(const bl::Object&)> find = [&](const bl::Object& o) {
+        if (playing || !o.activeInHierarchy()) return;
+        if (auto* cut = o.get<bl::CutScene>();
+            cut && cut->activeAndEnabled() && !cut->caption.empty())
+            playing = cut;
+        for (const auto& child : o.children())
+            find(*child);
+    };
+    for (const auto& root : engine.activeScene().roots())
+        find(*root);
+    if (!playing) return;
+    // A band along the bottom, clear of the skip button's corner, like film subtitles.
+    const glm::vec4 band = toWindow({260, 880, 1400, 150});
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    list->AddRectFilled(ImVec2(band.x, band.y), ImVec2(band.x + band.z, band.y + band.w),
+                        IM_COL32(10, 16, 24, 200), 12 * m_scale.y);
+    drawText(playing->caption, 38,
+             {band.x + 30 * m_scale.x, band.y, band.z - 60 * m_scale.x, band.w},
+             IM_COL32(255, 255, 255, 255));
 }
 
 void UiPainter::handleMouse() {
@@ -181,29 +328,40 @@ void UiPainter::handleMouse() {
 }
 
 void UiPainter::updateFocus() {
-    std::vector<bl::Handle<bl::Button>> before = std::move(m_focusable);
-    m_focusable.clear();
-    size_t from = 0;
+    const size_t from = modalFrom();
+    const bool onPanel = from < m_items.size() && m_items[from].kind == Kind::Image &&
+                         (m_items[from].panel || coversCanvas(m_items[from].rect));
+    // A button counts as new when it was not there at all the frame before; one that was
+    // only hidden under a panel comes back without taking the keyboard.
+    std::vector<bl::Handle<bl::Button>> before = std::move(m_shown);
+    m_shown.clear();
+    m_open.clear();
     for (size_t i = 0; i < m_items.size(); ++i) {
-        const Item& item = m_items[i];
-        if (item.kind == Kind::Image && item.blocks && coversCanvas(item.rect)) from = i;
-    }
-    for (size_t i = from; i < m_items.size(); ++i) {
         auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
-        if (button && m_items[i].kind == Kind::Button && m_items[i].takesInput &&
-            !callsPause(*button))
-            m_focusable.push_back(button->handle<bl::Button>());
+        if (!button || m_items[i].kind != Kind::Button || !m_items[i].takesInput ||
+            hasOwnKey(*button))
+            continue;
+        m_shown.push_back(button->handle<bl::Button>());
+        if (i >= from) m_open.push_back(button->handle<bl::Button>());
     }
     // A button that has just come up (the next prompt) takes the keyboard; otherwise the focus
-    // stays where it is while its button is still open to it.
-    for (const auto& b : m_focusable) {
+    // stays where it is while its button is still open to it. Only a panel hands it on.
+    bool moved = false;
+    for (const auto& b : m_open) {
         if (std::find(before.begin(), before.end(), b) == before.end()) {
             m_focused = b;
-            return;
+            moved = true;
+            break;
         }
     }
-    bool still = std::find(m_focusable.begin(), m_focusable.end(), m_focused) != m_focusable.end();
-    if (!still) m_focused = m_focusable.empty() ? nullptr : m_focusable.front();
+    bool still = std::find(m_open.begin(), m_open.end(), m_focused) != m_open.end();
+    if (!moved && !still) m_focused = onPanel && !m_open.empty() ? m_open.front() : nullptr;
+    m_focusable.clear();
+    if (onPanel) {
+        m_focusable = m_open;
+    } else if (m_focused) {
+        m_focusable.push_back(m_focused);
+    }
 }
 
 void UiPainter::moveFocus(int step) {
@@ -227,6 +385,18 @@ void UiPainter::drawText(const std::string& text, int fontSize, glm::vec4 rect, 
     float wrap = rect.z;
     ImVec2 extent = m_font->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
     ImVec2 at(rect.x + (rect.z - extent.x) / 2, rect.y + (rect.w - extent.y) / 2);
+    // Large titles get a dark outline, so they read over any picture or colour.
+    if (fontSize >= 56) {
+        const float o = std::max(1.0f, size * 0.05f);
+        const unsigned edge =
+            scaled(IM_COL32(12, 18, 26, 230),
+                   static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f);
+        for (int k = 0; k < 8; ++k) {
+            float a = static_cast<float>(k) * 0.785398f;
+            list->AddText(m_font, size, ImVec2(at.x + o * std::cos(a), at.y + o * std::sin(a)),
+                          edge, text.c_str(), nullptr, wrap);
+        }
+    }
     list->AddText(m_font, size, at, color, text.c_str(), nullptr, wrap);
 }
 
@@ -235,24 +405,7 @@ void UiPainter::draw(const Item& item, const Item* hovered) {
     glm::vec4 r = toWindow(item.rect);
     ImVec2 min(r.x, r.y), max(r.x + r.z, r.y + r.w);
     switch (item.kind) {
-        case Kind::Image: {
-            auto* image = static_cast<bl::Image*>(item.widget);
-            bl::Color c = image->color;
-            // A button tints the picture it sits on: lighter under the pointer, dimmer when it
-            // takes no input.
-            if (auto* button = image->object().get<bl::Button>()) {
-                bool open = button->interactable && item.takesInput;
-                bool over = hovered && hovered->widget == button;
-                float k = !open ? 0.55f : over ? 1.15f : 1.0f;
-                c = {c.r * k, c.g * k, c.b * k, c.a};
-            }
-            float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-            list->AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * fill, max.y),
-                                rgba(c, item.alpha), image->object().get<bl::Button>() ? 8 : 0);
-            if (m_focused && m_focused.get() == image->object().get<bl::Button>())
-                list->AddRect(min, max, IM_COL32(255, 255, 255, 230), 8, 0, 4);
-            break;
-        }
+        case Kind::Image: drawImage(item, hovered); break;
         case Kind::Text: {
             auto* text = static_cast<bl::Text*>(item.widget);
             drawText(text->text, text->fontSize, r, rgba(text->color, item.alpha));
@@ -280,6 +433,36 @@ void UiPainter::draw(const Item& item, const Item* hovered) {
         }
         case Kind::InputField: drawField(item); break;
     }
+}
+
+void UiPainter::drawImage(const Item& item, const Item* hovered) {
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    auto* image = static_cast<bl::Image*>(item.widget);
+    glm::vec4 r = toWindow(item.rect);
+    bl::Color c = image->color;
+    auto* button = image->object().get<bl::Button>();
+    // A button tints the picture it sits on: lighter under the pointer, dimmer when it takes
+    // no input.
+    if (button) {
+        bool open = button->interactable && item.takesInput;
+        bool over = hovered && hovered->widget == button;
+        float k = !open ? 0.55f : over ? 1.15f : 1.0f;
+        c = {c.r * k, c.g * k, c.b * k, c.a};
+    }
+    float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+    float turn = screenTurn(image->object());
+    Placement at{ImVec2(r.x, r.y), ImVec2(r.z, r.w),
+                 ImVec2(r.x + r.z * image->pivot.x, r.y + r.w * image->pivot.y), std::cos(turn),
+                 std::sin(turn)};
+    if (std::abs(turn) < 1e-4f) {
+        list->AddRectFilled(at.min, ImVec2(r.x + r.z * fill, r.y + r.w), rgba(c, item.alpha),
+                            button ? 8 : 0);
+    } else {
+        quad(list, at, 0, 0, fill, 1, rgba(c, item.alpha));
+    }
+    if (!image->sprite.empty()) drawIcon(list, image->sprite, at, item.alpha);
+    if (button && m_focused.get() == button)
+        list->AddRect(at.min, ImVec2(r.x + r.z, r.y + r.w), IM_COL32(255, 255, 255, 230), 8, 0, 4);
 }
 
 void UiPainter::drawField(const Item& item) {

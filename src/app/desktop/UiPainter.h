@@ -21,9 +21,14 @@ namespace busline {
 
 // Paints the widgets of every active canvas with Dear ImGui, canvases in sorting order and
 // widgets in tree order, their rectangles scaled from the 1920 x 1080 canvas to the window,
-// faded by their canvas groups. It answers the mouse as ImGui sees it: the topmost widget
-// under the pointer takes it (a panel covers what lies under it), and the press goes to the
-// nearest button, slider or input field at or above that widget, as with a touch screen.
+// faded by their canvas groups; an image turns with its object's rotation about the screen's
+// axis (around its pivot), and a picture name it knows is drawn as an icon. The caption of a
+// playing cut-scene is written along the bottom.
+//
+// It answers the mouse as ImGui sees it: the topmost widget under the pointer takes it, and
+// the press goes to the nearest button, slider or input field at or above that widget, as with
+// a touch screen. A panel (a picture holding widgets that take input) is modal while it is the
+// topmost: nothing drawn before it takes the pointer or the keyboard, wherever it lies.
 class UiPainter {
 public:
     static constexpr float kCanvasWidth = 1920;
@@ -43,13 +48,18 @@ public:
     // Whether a text field has the keyboard, so keys are typing, not driving.
     bool typing() const { return m_typing; }
 
-    // The button the keyboard's Enter presses: one of the buttons that are open to the pointer
-    // and not hidden under a panel, the pause button aside (Escape has that); a button that
-    // has just appeared takes it. Tab moves on.
+    // The button the keyboard's Enter presses. On a panel: one of the panel's buttons (or those
+    // drawn above it), the pause and view buttons aside (Escape and C); Tab moves on. Without a
+    // panel only a button that has just appeared (the next prompt) takes it, and nothing does once
+    // that one has gone, so Enter while driving presses nothing.
     bl::Handle<bl::Button> focused() const { return m_focused; }
     void moveFocus(int step);
     // Presses the focused button; empty when it was pressed, otherwise why not.
     std::string pressFocused();
+
+    // The characters the font is built with: every one the game's texts use.
+    static const unsigned short* glyphRanges();
+    ImFont* font() const { return m_font; }
 
 private:
     enum class Kind { Image, Text, Button, Slider, InputField };
@@ -61,6 +71,7 @@ private:
         float alpha;
         bool takesInput;
         bool blocks;
+        bool panel = false;  // a picture holding widgets that take input
     };
     struct Layer {
         int sortingOrder;
@@ -70,10 +81,14 @@ private:
     void findCanvases(bl::Object& object, std::vector<Layer>& out);
     void gather(bl::Object& object, float alpha, bool takesInput, bool blocks, bool isRoot);
     const Item* hit(glm::vec2 canvasPoint) const;
+    // Where the keyboard and the pointer begin: the topmost panel or full-screen picture.
+    size_t modalFrom() const;
     bl::Component* handlerOf(const Item& item) const;
     void handleMouse();
     void draw(const Item& item, const Item* hovered);
+    void drawImage(const Item& item, const Item* hovered);
     void drawText(const std::string& text, int fontSize, glm::vec4 rect, unsigned color);
+    void drawCaption(bl::Engine& engine);
     void drawField(const Item& item);
     void updateFocus();
     glm::vec4 toWindow(glm::vec4 rect) const;
@@ -86,6 +101,8 @@ private:
     bl::Handle<bl::Component> m_pressed;  // the button or slider the press went to
     bl::Handle<bl::Button> m_focused;
     std::vector<bl::Handle<bl::Button>> m_focusable;
+    std::vector<bl::Handle<bl::Button>> m_open;   // every button the keyboard could reach
+    std::vector<bl::Handle<bl::Button>> m_shown;  // every button taking input, covered or not
     bool m_typing = false;
 };
 

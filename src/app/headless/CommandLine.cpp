@@ -29,8 +29,8 @@ std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& ou
         auto [ptr, ec] = std::from_chars(item.data(), end, press.at);
         if (colon == std::string::npos || colon + 1 == item.size() || ec != std::errc() ||
             ptr != end || !std::isfinite(press.at) || press.at < 0) {
-            return "--keys takes game seconds and key names, as in 1:Return,8.5:Escape, not '" +
-                   item + "'";
+            return "--keys takes seconds and key names, as in 1:Return,8.5:Escape, not '" + item +
+                   "'";
         }
         press.key = item.substr(colon + 1);
         out.push_back(press);
@@ -58,8 +58,8 @@ std::string readAfter(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     if (ec != std::errc() || ptr != end || !std::isfinite(out) || out < 0 || out > 3600) {
-        return "--after takes the game seconds before the screenshot, from 0 to 3600, not '" +
-               text + "'";
+        return "--after takes the seconds before the screenshot, from 0 to 3600, not '" + text +
+               "'";
     }
     return {};
 }
@@ -264,14 +264,17 @@ std::string CommandLine::usage() {
            "  --set S.K=VALUE   override one entry of content/settings.json, as in\n"
            "                    --set ads.fillRate=0 or --set consent.required=true (repeatable)\n"
            "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
-           "  --screenshot FILE save a PNG of the window after --after S game seconds, then quit\n"
+           "  --screenshot FILE save a PNG of the window after --after S seconds, then quit\n"
            "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"
            "  --autodrive       skip the opening, start the engine and drive the route on the\n"
            "                    autopilot (for screenshots and checks)\n"
-           "  --keys S:KEY,...  press these keys (SDL names: Return, Escape, W) at these game\n"
+           "  --keys S:KEY,...  press these keys (SDL names: Return, Escape, W) at these\n"
            "                    seconds, as in --keys 1:Return,8.5:Escape; +KEY holds it\n"
-           "                    down, -KEY lets it go; each frame then counts as one\n"
-           "                    --frame-time, so the keys land alike on any machine\n"
+           "                    down, -KEY lets it go\n"
+           "                    The seconds of --keys and --after are counted on the frame\n"
+           "                    clock: each frame counts as one --frame-time, whatever the\n"
+           "                    machine's speed, and runs on through pauses, when game time\n"
+           "                    stands still\n"
            "  --until-complete S quit when the level's completion panel shows (exit 0); exit 1\n"
            "                    if the failure panel shows or S game seconds pass first\n"
            "\n"

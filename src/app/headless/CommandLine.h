@@ -28,10 +28,11 @@ struct Options {
     std::optional<Autoplay> autoplay;
     std::filesystem::path content = BUSLINE_CONTENT_DIR;
     // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
-    // some game seconds (--screenshot FILE --after S), a frame-time report over N frames
+    // some seconds (--screenshot FILE --after S), a frame-time report over N frames
     // (--report-frames N), the level driven on the autopilot (--autodrive), keys pressed at
-    // game times (--keys "1:Return,8.5:Escape", SDL's key names), and a run that must reach the
-    // level's completion panel within some game seconds (--until-complete S).
+    // set times (--keys "1:Return,8.5:Escape", SDL's key names), and a run that must reach the
+    // level's completion panel within some game seconds (--until-complete S). The seconds of
+    // --after and --keys are frames times the frame time, whatever the game's time scale.
     struct WindowSize {
         int width = 0;
         int height = 0;

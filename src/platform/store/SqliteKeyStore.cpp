@@ -95,7 +95,9 @@ std::string reasonFor(int code, const std::string& detail) {
 
 // Checks the file is sound and is either empty (fresh) or holds our table beside any others.
 Reply inspect(sqlite3* db, bool& fresh) {
-    const Reply check = ask(db, "PRAGMA quick_check(1)");
+    // The full check, not the quick one: the quick one passes rows out of key order, and a
+    // write to such a file can return saved yet be lost to the next read. A save is small.
+    const Reply check = ask(db, "PRAGMA integrity_check(1)");
     if (check.code != SQLITE_OK) {
         return check;
     }

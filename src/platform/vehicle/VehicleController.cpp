@@ -225,6 +225,7 @@ float VehicleController::driveForce(float drive, float v) const {
 void VehicleController::drive(const Input& in, float step) {
     btRigidBody& chassis = *m_body->bullet();
     const float v = forwardSpeed();
+    m_speedBeforeStep = v;
 
     // A pedal against the motion brakes; once stopped it drives that way.
     float pedal = 0;
@@ -297,6 +298,12 @@ void VehicleController::updateGearbox(float pedal, float step) {
     target = std::max(target, idleRpm + std::abs(pedal) * 500);
     target = std::min(target, maxEngineRpm);
     engineRpm += std::clamp(target - engineRpm, -4000 * step, 4000 * step);
+}
+
+void VehicleController::onContact(Object& /*other*/) {
+    m_lastHitAt = clock().gameTime;
+    // The step that brought the contact has already stopped the bus: its speed going in.
+    m_lastHitSpeed = std::max(std::abs(forwardSpeed()), std::abs(m_speedBeforeStep));
 }
 
 void VehicleController::onLateFrame() {

@@ -53,6 +53,8 @@ public:
     void onPhysicsStep() override;
     // Moves the wheel objects to the simulated wheels.
     void onLateFrame() override;
+    // Notes the hit, for whoever shows it (the follow camera shakes).
+    void onContact(Object& other) override;
 
     void StartEngine();
     void KillEngine();
@@ -76,6 +78,11 @@ public:
     // The largest steering angle allowed at the current speed, in radians; it shrinks with
     // speed so the bus stays on its wheels.
     float steerLimit() const;
+
+    // The game time of the bus's last hit on something solid, and its speed then (m/s);
+    // a negative time before any hit.
+    double lastHitAt() const { return m_lastHitAt; }
+    float lastHitSpeed() const { return m_lastHitSpeed; }
 
     static void describe(Table<VehicleController>& t) {
         t.field("engineRunning", &VehicleController::engineRunning)
@@ -123,6 +130,9 @@ private:
     Input m_autopilot;
     bool m_autopilotDriving = false;
     float m_steerAngle = 0;  // radians, as applied
+    double m_lastHitAt = -1;
+    float m_lastHitSpeed = 0;
+    float m_speedBeforeStep = 0;
 };
 
 }  // namespace bl

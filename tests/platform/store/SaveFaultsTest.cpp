@@ -331,6 +331,27 @@ TEST_F(SaveFaultsTest, ExtraTablesAreLeftAlone) {
     sqlite3_close(db);
 }
 
+TEST_F(SaveFaultsTest, SaveWhoseRowsAreOutOfKeyOrderIsSetAsideAsDamaged) {
+    // Rows kept in the reverse of the order the table declares: the quick check passes such a
+    // file, and a write to it can land beside the row it should replace.
+    execute(file(),
+            "CREATE TABLE keys(name TEXT, type INTEGER NOT NULL, value, PRIMARY KEY(name DESC)) "
+            "WITHOUT ROWID;"
+            "INSERT INTO keys VALUES('TotalCash', 0, 4800), ('PlayedLevels', 0, 3),"
+            " ('Controls', 0, 1);"
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_schema SET sql = 'CREATE TABLE keys(name TEXT PRIMARY KEY, type "
+            "INTEGER NOT NULL, value) WITHOUT ROWID' WHERE name = 'keys';");
+
+    auto opened = open();
+
+    EXPECT_THAT(opened.problem, HasSubstr("moved to"));
+    EXPECT_FALSE(opened.store->has("TotalCash"));
+    EXPECT_TRUE(opened.store->writeInt("TotalCash", 1200));
+    opened.store.reset();
+    EXPECT_EQ(SqliteKeyStore::open(file()).store->readInt("TotalCash", 0), 1200);
+}
+
 TEST_F(SaveFaultsTest, MovedAsideFileGetsNoEmptyCompanions) {
     // A database of another program, in WAL mode, closed cleanly: no log beside it.
     execute(file(), "PRAGMA journal_mode=WAL; CREATE TABLE players(name TEXT);");

@@ -1,0 +1,107 @@
+#include "hud/RouteTarget.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/CutScene.h"
+#include "platform/physics/Collider.h"
+#include "platform/vehicle/WaypointPath.h"
+#include "state/SceneVocabulary.h"
+
+namespace busline {
+
+namespace {
+
+// A stop this close to a finish is that finish's shelter.
+constexpr float kTerminusReach = 10;
+
+float groundDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Open while its trigger takes part: the last stop and the pick-up switch theirs off once used.
+bool triggerOn(const bl::Object& o) {
+    for (const auto& c : o.components()) {
+        auto* collider = dynamic_cast<const bl::Collider*>(c.get());
+        if (collider && collider->trigger()) return collider->activeAndEnabled();
+    }
+    return false;
+}
+
+bool holdsPickUp(const bl::Object& o) {
+    return std::any_of(o.components().begin(), o.components().end(),
+                       [](const auto& c) { return c->className() == "PickUpPassenger"; });
+}
+
+bool open(RouteTarget::Kind kind, const bl::Object& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (kind != RouteTarget::Kind::Stop) return triggerOn(o);
+    // The bus's script lifts the lock as the bus leaves: that stop is served.
+    const auto* animator = o.get<bl::Animator>();
+    return !animator || !animator->getBool(SceneVocabulary::LockUp);
+}
+
+}  // namespace
+
+RouteTarget::RouteTarget(bl::Object& level) : m_level(&level) {
+    std::vector<glm::vec3> finishes;
+    bool routed = false;
+    gather(level, finishes, routed);
+    // The terminus shelter at the last stop is the last stop itself, not a stop before it.
+    std::erase_if(m_places, [&finishes](const Place& p) {
+        const glm::vec3 at = p.object->position();
+        return p.kind == Kind::Stop &&
+               std::any_of(finishes.begin(), finishes.end(),
+                           [at](glm::vec3 f) { return groundDistance(at, f) < kTerminusReach; });
+    });
+}
+
+void RouteTarget::gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed) {
+    if (!routed && o.get<bl::WaypointPath>()) {
+        m_route = bl::WaypointPath::routeOf(o).shape;
+        routed = true;
+    }
+    if (auto* cut = o.get<bl::CutScene>()) m_cutScenes.emplace_back(cut);
+    if (o.compareTag(SceneVocabulary::LockTag)) {
+        m_places.push_back({Kind::Stop, &o});
+    } else if (o.compareTag(SceneVocabulary::FinishTag)) {
+        finishes.push_back(o.position());
+        m_places.push_back({Kind::Finish, &o});
+    } else if (holdsPickUp(o)) {
+        m_places.push_back({Kind::PickUp, &o});
+    }
+    for (const auto& child : o.children())
+        gather(*child, finishes, routed);
+}
+
+std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) const {
+    std::optional<Found> best;
+    float bestAlong = std::numeric_limits<float>::infinity();
+    for (const Place& p : m_places) {
+        const bl::Object* o = p.object.get();
+        if (!o || !open(p.kind, *o)) continue;
+        const glm::vec3 at = o->position();
+        const float along =
+            m_route.empty() ? groundDistance(at, from) : m_route.project(at, 0, m_route.length());
+        if (along < bestAlong) {
+            bestAlong = along;
+            best = Found{p.kind, at};
+        }
+    }
+    return best;
+}
+
+bool RouteTarget::filming() const {
+    return std::any_of(m_cutScenes.begin(), m_cutScenes.end(),
+                       [](const auto& cut) { return cut && cut->activeAndEnabled(); });
+}
+
+bl::Object* RouteTarget::activeLevel(bl::Object& levels) {
+    for (const auto& child : levels.children()) {
+        if (child->activeInHierarchy()) return child.get();
+    }
+    return nullptr;
+}
+
+}  // namespace busline

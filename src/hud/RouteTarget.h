@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/vehicle/Polyline.h"
+
+namespace bl {
+class CutScene;
+}
+
+namespace busline {
+
+// Where a level's route goes next, read from the level's own objects, in any mode: its stops
+// (objects tagged "Lock"), its pick-up point (an object with a PickUpPassenger) and its finish
+// (tagged "Finish"), taken in the order the level's route (its first WaypointPath) passes them;
+// without a route, the nearest first. A stop is done once the bus has been in it and left it;
+// a pick-up point or a finish once its trigger is switched off; one that is not active does
+// not count. A stop beside a finish (its terminus shelter) counts as the finish.
+//
+// The level's places, route and cut-scenes are read once, when it is built for a level: a
+// level's content comes with its scene. Each question then only looks at those few objects.
+class RouteTarget {
+public:
+    enum class Kind { Stop, PickUp, Finish };
+    struct Found {
+        Kind kind;
+        glm::vec3 position;
+    };
+
+    explicit RouteTarget(bl::Object& level);
+
+    // The level it was built for; empty once that is gone.
+    const bl::Object* level() const { return m_level.get(); }
+    // The next open target, seen from `from`; none once every one is done.
+    std::optional<Found> next(glm::vec3 from) const;
+    // One of the level's own cut-scenes (a boarding) is playing.
+    bool filming() const;
+
+    // The level being played: the first active child of the object holding the levels.
+    static bl::Object* activeLevel(bl::Object& levels);
+
+private:
+    struct Place {
+        Kind kind;
+        bl::ObjectHandle object;
+    };
+    void gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed);
+
+    bl::ObjectHandle m_level;
+    std::vector<Place> m_places;
+    std::vector<bl::Handle<bl::CutScene>> m_cutScenes;
+    bl::Polyline m_route;
+};
+
+}  // namespace busline

@@ -1,0 +1,22 @@
+#include "hud/TimeTakenLabel.h"
+
+#include <algorithm>
+
+#include "hud/TimeManager.h"
+#include "platform/ui/Text.h"
+
+namespace busline {
+
+void TimeTakenLabel::describe(bl::Table<TimeTakenLabel>& t) {
+    t.field("label", &TimeTakenLabel::label);
+}
+
+void TimeTakenLabel::onFrame() {
+    const TimeManager* timer = TimeManager::Instance.get();
+    bl::Text* text = label.get();
+    if (!timer || !text || !timer->isLevelComplete) return;
+    text->text =
+        " " + TimeManager::FormatTime(std::max(0.0f, timer->totalLevelTime - timer->currentTime));
+}
+
+}  // namespace busline
