@@ -23,12 +23,17 @@ The modules, one for each thing built:
     daily_reward.py    the daily-reward screen
     camera_paths.py  the check that no cut-scene camera passes through a building; the
                 generator writes nothing while one does
+    models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
+                glb.py writes them
+    looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
+                in the city and on the parking ground too), street furniture, the garage's
+                showroom, each city level's time of day and weather
 
 Adding a module takes one import and one write line in `generate`, as parking's:
 
     import parking
     ...
-    write("scenes/parking.json", parking.scene())
+    write("scenes/parking.json", looks.dress_parking(parking.scene()))
 
 `write` takes a path inside content/ and the file's data: a dict or list is written as JSON the
 way the scene loader reads it, a str as UTF-8 text, bytes as they are (sounds, models).
@@ -45,7 +50,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import camera_paths  # noqa: E402
 import city  # noqa: E402
 import daily_reward  # noqa: E402
+import looks  # noqa: E402
 import menu  # noqa: E402
+import models  # noqa: E402
 import parking  # noqa: E402
 import profile_screen  # noqa: E402
 import startup  # noqa: E402
@@ -59,15 +66,17 @@ def generate(write):
     environment = town.environment()
     city_scene, parking_scene = city.scene(), parking.scene()
     # Both load the town template: their cut-scene cameras must keep out of it and of their own
-    # solid objects.
+    # solid objects (checked on the layout, before its shapes are drawn as models).
     bad = [p for scene in (city_scene, parking_scene)
            for p in camera_paths.problems(scene["objects"], environment)]
     if bad:
         raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
-    write("resources/mirva envir.json", {"objects": environment})
-    write("scenes/city.json", city_scene)
-    write("scenes/menu.json", menu.scene())
-    write("scenes/parking.json", parking_scene)
+    for relative, glb in models.files():
+        write(relative, glb)
+    write("resources/mirva envir.json", {"objects": looks.dress_town(environment)})
+    write("scenes/city.json", looks.dress_city(city_scene))
+    write("scenes/menu.json", looks.dress_menu(menu.scene()))
+    write("scenes/parking.json", looks.dress_parking(parking_scene))
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())

@@ -19,6 +19,10 @@ struct LevelInfo {
     float camDistance = 0;
     float camPitch = 0;
     bl::ObjectHandle playerPosition;  // the bus starts at its world position and rotation
+    // How the level looks: "morning", "noon", "dusk" or "night", and "clear", "overcast" or
+    // "rain". Only the drawing reads them.
+    std::string timeOfDay = "noon";
+    std::string weather = "clear";
 
     static void describe(bl::Table<LevelInfo>& t) {
         t.field("level", &LevelInfo::level)
@@ -29,7 +33,9 @@ struct LevelInfo {
             .field("camHight", &LevelInfo::camHight)
             .field("camDistance", &LevelInfo::camDistance)
             .field("camPitch", &LevelInfo::camPitch)
-            .field("playerPosition", &LevelInfo::playerPosition);
+            .field("playerPosition", &LevelInfo::playerPosition)
+            .field("timeOfDay", &LevelInfo::timeOfDay)
+            .field("weather", &LevelInfo::weather);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace busline {
 
@@ -154,7 +155,7 @@ int DesktopApp::run() {
 
     std::optional<Renderer> renderer;
     try {
-        renderer.emplace();
+        renderer.emplace(session.loader().contentRoot());
     } catch (const std::exception& e) {
         m_err << "busline: cannot draw: " << e.what() << '\n';
         return 1;

@@ -4,35 +4,49 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/MeshBuilder.h"
+#include "modes/GameManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace busline {
 
 namespace {
 
 constexpr const char* kKindNames[] = {"box", "plane", "cylinder", "sphere", "capsule", "cone"};
+constexpr int kCapsule = 4;
 
 // Shadows land on a plane just above the road surfaces and markings.
 constexpr float kShadowHeight = 0.05f;
 // Shapes whose top is lower than this lie on the ground and throw no shadow.
 constexpr float kCasterHeight = 0.3f;
+// The longest a shadow is, for its caster's height.
+constexpr float kLongestShadow = 1.4f;
 // Farther off, shadows are too small to see and not worth their pixels.
 constexpr float kShadowReach = 120;
-
-const glm::vec3 kHorizon(0.78f, 0.86f, 0.93f);
-const glm::vec3 kZenith(0.30f, 0.52f, 0.85f);
+// A part is left out when its bounding sphere's radius is less than this share of the view's
+// half height: about three pixels of a 720-line picture.
+constexpr float kSmallestOnScreen = 0.008f;
+// Lamp pools and headlight beams farther off are slivers of a few pixels.
+constexpr float kGlowReach = 150;
+// A figure's stride: one swing of each leg forward and back over this distance.
+constexpr float kStride = 1.5f;
+// Raindrops fall in a box this size that moves with the eye.
+constexpr int kRaindrops = 2400;
 
 int kindIndex(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
@@ -48,18 +62,29 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmissive;
+// A model's own colours, merged into one mesh a node; w of aOwnLight is 1 where the instance's
+// colour tints the vertex (a model's paint, every built-in shape).
+layout(location = 8) in vec4 aOwnColor;
+layout(location = 9) in vec4 aOwnLight;
 uniform mat4 uViewProjection;
 uniform mat4 uFlatten;
-uniform int uShadowPass;
+uniform int uPass;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLights;
+uniform float uShadow;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    if (uShadowPass == 1) {
+    vec4 base = aOwnColor * mix(vec4(1.0), aColor, aOwnLight.w);
+    if (uPass == 1) {
         world = uFlatten * world;
-        vColor = vec4(0.0, 0.0, 0.0, 0.32);
+        vColor = vec4(0.0, 0.0, 0.0, uShadow);
+    } else if (uPass == 2) {
+        vColor = vec4(base.rgb, base.a * uLights);
     } else {
         // For a rotation and a scale the inverse transpose is the matrix over the squared scales.
         mat3 m = mat3(aModel);
@@ -67,7 +92,8 @@ void main() {
         vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
         float sun = max(dot(n, -uLightDirection), 0.0);
         float sky = 0.5 + 0.5 * n.y;
-        vColor = vec4(aColor.rgb * (uLightColor * sun * 0.75 + vec3(0.30 + 0.22 * sky)), aColor.a);
+        vec3 lit = base.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
+        vColor = vec4(lit + aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w), base.a);
     }
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -77,17 +103,18 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vWorld;
-uniform int uShadowPass;
+uniform int uPass;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
+uniform float uFog;
 out vec4 fragColor;
 void main() {
-    if (uShadowPass == 1) {
+    if (uPass != 0) {
         fragColor = vColor;
         return;
     }
     vec3 d = vWorld - uEye;
-    float fog = min(dot(d, d) * 2.5e-6, 0.85);
+    float fog = min(dot(d, d) * uFog, 0.85);
     fragColor = vec4(mix(vColor.rgb, uHorizon, fog), vColor.a);
 }
 )";
@@ -116,6 +143,37 @@ void main() {
 }
 )";
 
+// Rain: each drop a short streak, placed by a hash of its number in a box around the eye and
+// falling with time; the box wraps, so the drops never run out.
+const char* kRainVertex = R"(#version 330 core
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform float uTime;
+out float vAlpha;
+vec3 hash(float n) {
+    return fract(sin(vec3(n * 12.9898, n * 78.233, n * 37.719)) * 43758.5453);
+}
+void main() {
+    float drop = float(gl_VertexID / 2);
+    vec3 box = vec3(44.0, 26.0, 44.0);
+    vec3 r = hash(drop);
+    vec3 p = r * box;
+    p.y -= uTime * (16.0 + 4.0 * r.x);
+    p.x += uTime * 1.5;
+    p = mod(p - uEye + box * 0.5, box) + uEye - box * 0.5;
+    if ((gl_VertexID & 1) == 1) p += vec3(-0.06, 0.7, 0.0);
+    vAlpha = 0.45;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kRainFragment = R"(#version 330 core
+in float vAlpha;
+uniform vec3 uColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uColor, vAlpha); }
+)";
+
 uint32_t compileStage(GLenum stage, const char* source) {
     GLuint s = glCreateShader(stage);
     glShaderSource(s, 1, &source, nullptr);
@@ -133,10 +191,26 @@ uint32_t compileStage(GLenum stage, const char* source) {
 
 GLint at(uint32_t program, const char* name) { return glGetUniformLocation(program, name); }
 
-// The top of a unit shape under this transform, in world height.
-float topOf(const glm::mat4& m, int kind) {
-    float half = kKindNames[kind] == std::string_view("capsule") ? 1.0f : 0.5f;
-    return m[3][1] + 0.5f * (std::abs(m[0][1]) + std::abs(m[2][1])) + half * std::abs(m[1][1]);
+// The top of a box of bounds under this transform, in world height.
+float topOf(const glm::mat4& m, glm::vec3 low, glm::vec3 high) {
+    glm::vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
+    return m[3][1] + glm::dot(glm::vec3(m[0][1], m[1][1], m[2][1]), centre) +
+           std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
+}
+
+const bl::Animator* animatorOf(const bl::Object& object) {
+    for (const bl::Object* o = &object; o; o = o->parent()) {
+        if (const auto* a = o->get<bl::Animator>()) return a;
+    }
+    return nullptr;
+}
+
+const bl::Object* childNamed(const bl::Object& object, const std::string& name) {
+    if (name.empty()) return nullptr;
+    for (const auto& c : object.children()) {
+        if (c->name() == name) return c.get();
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -161,46 +235,65 @@ uint32_t Renderer::compile(const char* vertex, const char* fragment) {
     return p;
 }
 
-Renderer::Renderer() {
+Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(contentRoot)) {
     m_sceneProgram = compile(kSceneVertex, kSceneFragment);
     m_skyProgram = compile(kSkyVertex, kSkyFragment);
-    glGenVertexArrays(1, &m_skyVao);
-
-    for (int k = 0; k < kKinds; ++k) {
+    m_rainProgram = compile(kRainVertex, kRainFragment);
+    glGenVertexArrays(1, &m_emptyVao);
+    for (int k = 0; k < kBuiltInShapes; ++k) {
         MeshBuilder::Mesh mesh = MeshBuilder::build(kKindNames[k]);
-        Shape& s = m_shapes[static_cast<size_t>(k)];
-        s.indexCount = static_cast<int32_t>(mesh.indices.size());
-        glGenVertexArrays(1, &s.vao);
-        glBindVertexArray(s.vao);
-        glGenBuffers(1, &s.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshBuilder::Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshBuilder::Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshBuilder::Vertex),
-                              reinterpret_cast<void*>(offsetof(MeshBuilder::Vertex, normal)));
-        glGenBuffers(1, &s.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &s.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(c * sizeof(glm::vec4)));
-            glVertexAttribDivisor(2 + c, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(6, 1);
+        upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}));
     }
     glBindVertexArray(0);
+}
+
+size_t Renderer::upload(const MeshBuilder::Mesh& mesh, const std::vector<Paint>& paint) {
+    Shape& s = m_shapes.emplace_back();
+    s.indexCount = static_cast<int32_t>(mesh.indices.size());
+    glGenVertexArrays(1, &s.vao);
+    glBindVertexArray(s.vao);
+    glGenBuffers(1, &s.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshBuilder::Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshBuilder::Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshBuilder::Vertex),
+                          reinterpret_cast<void*>(offsetof(MeshBuilder::Vertex, normal)));
+    glGenBuffers(1, &s.paintBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.paintBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(paint.size() * sizeof(Paint)),
+                 paint.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Paint), nullptr);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Paint),
+                          reinterpret_cast<void*>(offsetof(Paint, light)));
+    glGenBuffers(1, &s.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &s.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(c * sizeof(glm::vec4)));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, emissive)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+    return m_shapes.size() - 1;
 }
 
 Renderer::~Renderer() {
@@ -208,11 +301,186 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &s.vertexBuffer);
         glDeleteBuffers(1, &s.indexBuffer);
         glDeleteBuffers(1, &s.instanceBuffer);
+        glDeleteBuffers(1, &s.paintBuffer);
         glDeleteVertexArrays(1, &s.vao);
     }
-    glDeleteVertexArrays(1, &m_skyVao);
+    glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteProgram(m_sceneProgram);
     glDeleteProgram(m_skyProgram);
+    glDeleteProgram(m_rainProgram);
+}
+
+Renderer::Model* Renderer::model(const std::string& name) {
+    auto found = m_models.find(name);
+    if (found != m_models.end()) return found->second.ok ? &found->second : nullptr;
+    Model& m = m_models[name];
+    ModelData data;
+    std::string error;
+    if (!bl::ModelRenderer::plainName(name)) return nullptr;  // its component has said so
+    if (!ModelLoader::load(m_contentRoot / "models" / (name + ".glb"), data, error)) {
+        m_errors.push_back("model '" + name + "' is not drawn: " + error);
+        return nullptr;
+    }
+    m.ok = true;
+    std::vector<std::pair<glm::vec3, glm::vec3>> bounds;
+    for (const ModelData::Primitive& p : data.primitives) {
+        glm::vec3 low(0.0f), high(0.0f);
+        if (!p.mesh.vertices.empty()) low = high = p.mesh.vertices.front().position;
+        for (const MeshBuilder::Vertex& v : p.mesh.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        bounds.emplace_back(low, high);
+    }
+    // A part that lies on the surface of a bigger one of its node (windows on a facade) throws
+    // no shadow of its own, and goes before the bigger one, so the depth test spares the
+    // pixels it hides.
+    auto onSurface = [&](const ModelData::Node& n, int a) {
+        for (int b : n.primitives) {
+            auto [inLow, inHigh] = bounds[static_cast<size_t>(a)];
+            auto [outLow, outHigh] = bounds[static_cast<size_t>(b)];
+            glm::vec3 in = inHigh - inLow, out = outHigh - outLow;
+            float vin = in.x * in.y * in.z, vout = out.x * out.y * out.z;
+            if (a == b || vin > vout || (vin == vout && a < b)) continue;
+            const float slack = 0.15f;
+            if (glm::all(glm::greaterThanEqual(inLow, outLow - slack)) &&
+                glm::all(glm::lessThanEqual(inHigh, outHigh + slack)))
+                return true;
+        }
+        return false;
+    };
+    // Each node's parts merge into a few meshes, one for each way they are drawn, so a model
+    // costs a draw call a node and pass rather than one a material.
+    enum Kind { kSurface, kBody, kSeeThrough, kLight, kKindCount };
+    m.nodeGroups.resize(data.nodes.size());
+    for (size_t n = 0; n < data.nodes.size(); ++n) {
+        const ModelData::Node& node = data.nodes[n];
+        std::array<MeshBuilder::Mesh, kKindCount> meshes;
+        std::array<std::vector<Paint>, kKindCount> paints;
+        std::array<Model::Group, kKindCount> groups;
+        std::array<bool, kKindCount> used{};
+        for (int p : node.primitives) {
+            const ModelData::Primitive& prim = data.primitives[static_cast<size_t>(p)];
+            Kind kind = prim.role == ModelData::Role::glow ? kLight
+                        : prim.color.a < 1                 ? kSeeThrough
+                        : onSurface(node, p)               ? kSurface
+                                                           : kBody;
+            MeshBuilder::Mesh& mesh = meshes[kind];
+            auto base = static_cast<uint32_t>(mesh.vertices.size());
+            mesh.vertices.insert(mesh.vertices.end(), prim.mesh.vertices.begin(),
+                                 prim.mesh.vertices.end());
+            for (uint32_t i : prim.mesh.indices)
+                mesh.indices.push_back(base + i);
+            bool painted = prim.role == ModelData::Role::paint;
+            paints[kind].insert(paints[kind].end(), prim.mesh.vertices.size(),
+                                Paint{prim.color, glm::vec4(prim.emissive, painted ? 1 : 0)});
+            Model::Group& g = groups[kind];
+            auto [low, high] = bounds[static_cast<size_t>(p)];
+            g.low = used[kind] ? glm::min(g.low, low) : low;
+            g.high = used[kind] ? glm::max(g.high, high) : high;
+            g.painted = g.painted || painted;
+            used[kind] = true;
+        }
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            if (!used[kind]) continue;
+            Model::Group& g = groups[kind];
+            g.shape = upload(meshes[kind], paints[kind]);
+            g.light = kind == kLight;
+            g.seeThrough = kind == kSeeThrough;
+            g.castsShadow = kind == kBody;
+            m.nodeGroups[n].push_back(g);
+        }
+    }
+    m.nodes = std::move(data.nodes);
+    for (const ModelData::Node& n : m.nodes)
+        m.animated = m.animated || n.swing != 0;
+    return &m;
+}
+
+void Renderer::add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool seeThrough,
+                   bool castsShadow) {
+    const glm::mat4& m = in.model;
+    glm::vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
+    float scale = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                      glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    in.bounds = glm::vec4(glm::vec3(m * glm::vec4(centre, 1.0f)), glm::length(half) * scale);
+    in.top = topOf(m, low, high);
+    if (glow) {
+        s.glow.push_back(in);
+        return;
+    }
+    bool flat = in.top < kCasterHeight;
+    (seeThrough ? s.clear : flat ? s.ground : s.opaque).push_back(in);
+    if (castsShadow && !flat) s.casters.push_back(in);
+}
+
+float Renderer::walkAmount(const bl::Object& object, float& phase) {
+    uint64_t key = static_cast<uint64_t>(object.slot()) << 32 | object.generation();
+    glm::vec3 here = object.position();
+    auto [it, fresh] = m_walks.try_emplace(key);
+    Walk& w = it->second;
+    if (!fresh) {
+        glm::vec2 step(here.x - w.last.x, here.z - w.last.z);
+        float d = glm::length(step);
+        // A jump (a figure placed somewhere new) is not a step.
+        bool moving = d > 1e-4f && d < 2.0f;
+        if (moving) w.phase += d / kStride * glm::two_pi<float>();
+        w.amount = glm::clamp(w.amount + (moving ? 0.15f : -0.15f), 0.0f, 1.0f);
+    }
+    w.last = here;
+    w.frame = m_frame;
+    phase = w.phase;
+    return w.amount;
+}
+
+void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& renderer) {
+    Model* m = model(renderer.model);
+    if (!m) return;
+    const glm::vec4 tint(renderer.color.r, renderer.color.g, renderer.color.b, renderer.color.a);
+    const bl::Animator* animator = animatorOf(object);
+    float phase = 0;
+    float walking = m->animated ? walkAmount(object, phase) : 0;
+    // Indicators flash on the side the steered wheels point to.
+    int steering = 0;
+    bool flashOn = std::fmod(m_realTime, 0.8) < 0.4;
+
+    m_nodeWorld.resize(m->nodes.size());
+    const glm::mat4 base = object.worldMatrix();
+    for (size_t i = 0; i < m->nodes.size(); ++i) {
+        const ModelData::Node& n = m->nodes[i];
+        if (const bl::Object* bound = childNamed(object, n.name)) {
+            m_nodeWorld[i] = bound->worldMatrix();
+            float side = (bound->localRotation() * glm::vec3(0, 0, 1)).x;
+            if (std::abs(side) > 0.08f) steering = side > 0 ? 1 : -1;
+        } else {
+            glm::vec3 t = n.translation;
+            if (!n.opensWith.empty() && animator && animator->getBool(n.opensWith))
+                t += n.openOffset;
+            glm::quat r = n.rotation;
+            if (n.swing != 0 && walking > 0) {
+                float a = std::sin(phase + glm::pi<float>() * static_cast<float>(n.phase));
+                r = r * glm::angleAxis(glm::radians(n.swing * walking * a), glm::vec3(1, 0, 0));
+            }
+            glm::mat4 local = glm::translate(glm::mat4(1.0f), t) * glm::mat4_cast(r) *
+                              glm::scale(glm::mat4(1.0f), n.scale);
+            m_nodeWorld[i] =
+                (n.parent < 0 ? base : m_nodeWorld[static_cast<size_t>(n.parent)]) * local;
+        }
+    }
+    for (size_t i = 0; i < m->nodes.size(); ++i) {
+        const ModelData::Node& n = m->nodes[i];
+        // Its own light as the model has it; an indicator's only while it flashes, and then
+        // whatever the time of day.
+        glm::vec4 light(1, 1, 1, 0);
+        if (n.blink != 0) light = n.blink == steering && flashOn ? glm::vec4(1) : glm::vec4(0);
+        for (const Model::Group& g : m->nodeGroups[i]) {
+            if (g.painted && tint.a <= 0) continue;
+            bool seeThrough = g.seeThrough || (g.painted && tint.a < 1);
+            add(m_shapes[g.shape], Instance{m_nodeWorld[i], tint, light, 0}, g.low, g.high, g.light,
+                seeThrough, g.castsShadow && !seeThrough);
+        }
+    }
 }
 
 void Renderer::collect(const bl::Object& object, Found& found) {
@@ -222,14 +490,16 @@ void Renderer::collect(const bl::Object& object, Found& found) {
         if (auto* mesh = dynamic_cast<const bl::MeshRenderer*>(c.get())) {
             int kind = kindIndex(mesh->mesh);
             if (kind < 0) continue;
-            Shape& s = m_shapes[static_cast<size_t>(kind)];
             Instance in{object.worldMatrix(),
-                        {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a}};
+                        {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a},
+                        glm::vec4(0.0f)};
             if (in.color.a <= 0) continue;
-            in.top = topOf(in.model, kind);
-            bool flat = in.top < kCasterHeight;
-            (in.color.a < 1 ? s.clear : flat ? s.ground : s.opaque).push_back(in);
-            if (in.color.a >= 0.5f && !flat) s.casters.push_back(in);
+            // The capsule is two units tall, every other shape fits the unit cube.
+            glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);
+            add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, in.color.a < 1,
+                in.color.a >= 0.5f);
+        } else if (auto* model = dynamic_cast<const bl::ModelRenderer*>(c.get())) {
+            addModel(object, *model);
         } else if (auto* cut = dynamic_cast<const bl::CutScene*>(c.get())) {
             if (!found.cutScene) found.cutScene = cut;
         } else if (auto* camera = dynamic_cast<const bl::Camera*>(c.get())) {
@@ -265,34 +535,101 @@ Renderer::View Renderer::viewFrom(const Found& found) {
     return view;
 }
 
+Atmosphere Renderer::atmosphere(bl::Engine& engine, const Found& found) {
+    // A city level looks as its record says; elsewhere the scene's own light holds.
+    const GameManager* game = GameManager::instance.get();
+    if (game && game->selectedLevel >= 0 &&
+        game->selectedLevel < static_cast<int>(game->cityModeLevelInfo.size())) {
+        const LevelInfo& level = game->cityModeLevelInfo[static_cast<size_t>(game->selectedLevel)];
+        std::string error;
+        Atmosphere a = Atmosphere::of(level.timeOfDay, level.weather, error);
+        if (!error.empty() && error != m_atmosphereError)
+            engine.log().warning("City level " + std::to_string(game->selectedLevel + 1) + ": " +
+                                 error);
+        m_atmosphereError = error;
+        return a;
+    }
+    Atmosphere a;
+    if (found.light) {
+        const bl::Object& o = found.light->object();
+        a.sunDirection = glm::normalize(o.forward());
+        const bl::Color& c = found.light->color;
+        a.sunColor = glm::vec3(c.r, c.g, c.b) * found.light->intensity;
+    }
+    return a;
+}
+
 void Renderer::draw(bl::Engine& engine, int width, int height) {
+    ++m_frame;
+    m_realTime = engine.clock().realTime;
     for (Shape& s : m_shapes) {
         s.opaque.clear();
         s.ground.clear();
         s.clear.clear();
         s.casters.clear();
+        s.glow.clear();
     }
     Found found;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (const auto& root : scene->roots())
             collect(*root, found);
     }
-    if (found.light) {
-        const bl::Object& o = found.light->object();
-        m_lightDirection = glm::normalize(o.forward());
-        const bl::Color& c = found.light->color;
-        m_lightColor = glm::vec3(c.r, c.g, c.b) * found.light->intensity;
-    }
-    // A light from below the horizon would throw shadows to infinity.
-    if (m_lightDirection.y > -0.2f) {
-        m_lightDirection.y = -0.2f;
-        m_lightDirection = glm::normalize(m_lightDirection);
-    }
+    std::erase_if(m_walks, [&](const auto& w) { return w.second.frame != m_frame; });
+    for (const std::string& e : m_errors)
+        engine.log().error(e);
+    m_errors.clear();
+
+    Atmosphere air = atmosphere(engine, found);
+    glm::vec3 lightDirection = air.sunDirection;
+    // Shadows fall along a steeper line than a low sun's: a morning or evening shadow several
+    // times a building's height would darken whole streets and cost their pixels over again.
+    float down = std::max(-lightDirection.y, 0.2f);
+    glm::vec2 across(lightDirection.x, lightDirection.z);
+    if (float length = glm::length(across); length > down * kLongestShadow)
+        across *= down * kLongestShadow / length;
+    const glm::vec3 shadowDirection = glm::normalize(glm::vec3(across.x, -down, across.y));
 
     View view = viewFrom(found);
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    // The world is left-handed, x right, y up, z forward, as its objects see it.
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect, view.near, view.far);
+    glm::mat4 viewMatrix = glm::lookAtLH(view.eye, view.eye + view.forward, view.up);
+    glm::mat4 viewProjection = projection * viewMatrix;
+
+    // What lies wholly outside the view is left out; a shadow can fall into the view from a
+    // little outside it.
+    std::array<glm::vec4, 6> planes;
+    for (int k = 0; k < 3; ++k) {
+        glm::vec4 row(viewProjection[0][k], viewProjection[1][k], viewProjection[2][k],
+                      viewProjection[3][k]);
+        glm::vec4 w(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+                    viewProjection[3][3]);
+        planes[static_cast<size_t>(2 * k)] = w + row;
+        planes[static_cast<size_t>(2 * k + 1)] = w - row;
+    }
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+    auto outside = [&](const Instance& in, float margin) {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), glm::vec3(in.bounds)) + p.w < -(in.bounds.w + margin))
+                return true;
+        }
+        return false;
+    };
+    // What would cover a few pixels at most is left out too: a figure across the town.
+    const float smallest = kSmallestOnScreen * std::tan(glm::radians(view.fieldOfView) / 2);
+    auto tiny = [&](const Instance& in) {
+        return in.bounds.w < smallest * glm::distance(glm::vec3(in.bounds), view.eye);
+    };
+    float shadowMargin = 4 + 30 * kLongestShadow;
     // Near shapes first, then the flat ones on the ground, top layer first (markings, then
     // streets, then grass): the depth test then spares the shading of what they hide.
     for (Shape& shape : m_shapes) {
+        for (std::vector<Instance>* list :
+             {&shape.opaque, &shape.ground, &shape.clear, &shape.glow})
+            std::erase_if(*list, [&](const Instance& in) { return outside(in, 0) || tiny(in); });
+        std::erase_if(shape.casters, [&](const Instance& in) { return outside(in, shadowMargin); });
         auto distance = [&](const Instance& in) {
             glm::vec3 d = glm::vec3(in.model[3]) - view.eye;
             return glm::dot(d, d);
@@ -304,19 +641,22 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         std::erase_if(shape.casters, [&](const Instance& in) {
             return distance(in) > kShadowReach * kShadowReach;
         });
+        std::erase_if(shape.glow,
+                      [&](const Instance& in) { return distance(in) > kGlowReach * kGlowReach; });
+        shape.nearest = shape.opaque.empty() ? 0 : distance(shape.opaque.front());
     }
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    // The world is left-handed, x right, y up, z forward, as its objects see it.
-    glm::mat4 projection =
-        glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect, view.near, view.far);
-    glm::mat4 viewMatrix = glm::lookAtLH(view.eye, view.eye + view.forward, view.up);
-    glm::mat4 viewProjection = projection * viewMatrix;
-
+    // Shapes with something near go first too, so that near buildings hide far ones whatever
+    // model they are.
+    m_order.resize(m_shapes.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](size_t a, size_t b) { return m_shapes[a].nearest < m_shapes[b].nearest; });
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
+    glClearColor(air.horizon.r, air.horizon.g, air.horizon.b, 1);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -329,13 +669,17 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glUseProgram(m_sceneProgram);
     glUniformMatrix4fv(at(m_sceneProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    glUniform3fv(at(m_sceneProgram, "uLightDirection"), 1, glm::value_ptr(m_lightDirection));
-    glUniform3fv(at(m_sceneProgram, "uLightColor"), 1, glm::value_ptr(m_lightColor));
+    glUniform3fv(at(m_sceneProgram, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+    glUniform3fv(at(m_sceneProgram, "uLightColor"), 1, glm::value_ptr(air.sunColor));
+    glUniform3fv(at(m_sceneProgram, "uAmbient"), 1, glm::value_ptr(air.ambient));
+    glUniform1f(at(m_sceneProgram, "uLights"), air.lights);
+    glUniform1f(at(m_sceneProgram, "uShadow"), air.shadow);
+    glUniform1f(at(m_sceneProgram, "uFog"), air.fog);
     glUniform3fv(at(m_sceneProgram, "uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(air.horizon));
 
     glm::mat4 flatten(1.0f);
-    const glm::vec3& l = m_lightDirection;
+    const glm::vec3& l = shadowDirection;
     flatten[1] = glm::vec4(-l.x / l.y, 0, -l.z / l.y, 0);
     flatten[3] = glm::vec4(l.x / l.y * kShadowHeight, kShadowHeight, l.z / l.y * kShadowHeight, 1);
     glUniformMatrix4fv(at(m_sceneProgram, "uFlatten"), 1, GL_FALSE, glm::value_ptr(flatten));
@@ -344,7 +688,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     drawShapes(kOpaque);
     drawShapes(kGround);
-    drawSky(view, glm::inverse(viewProjection));
+    drawSky(view, glm::inverse(viewProjection), air);
     glUseProgram(m_sceneProgram);
 
     // Each shadowed pixel is darkened once, however many shapes cover it.
@@ -357,12 +701,21 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    drawShapes(kShadows);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (air.shadow > 0) drawShapes(kShadows);
     glDisable(GL_STENCIL_TEST);
+
+    // Light pools and beams brighten what lies under them, on top of the road's shading.
+    if (air.lights > 0) {
+        glPolygonOffset(-2, -2);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        drawShapes(kGlow);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_CULL_FACE);
     drawShapes(kClear);
+    if (air.rain) drawRain(viewProjection, view, static_cast<float>(m_realTime), air);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -373,11 +726,13 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
 }
 
 void Renderer::drawShapes(Pass pass) {
-    glUniform1i(at(m_sceneProgram, "uShadowPass"), pass == kShadows ? 1 : 0);
-    for (Shape& s : m_shapes) {
+    glUniform1i(at(m_sceneProgram, "uPass"), pass == kShadows ? 1 : pass == kGlow ? 2 : 0);
+    for (size_t index : m_order) {
+        Shape& s = m_shapes[index];
         const std::vector<Instance>& list = pass == kOpaque    ? s.opaque
                                             : pass == kGround  ? s.ground
                                             : pass == kShadows ? s.casters
+                                            : pass == kGlow    ? s.glow
                                                                : s.clear;
         if (list.empty()) continue;
         glBindVertexArray(s.vao);
@@ -390,19 +745,34 @@ void Renderer::drawShapes(Pass pass) {
     }
 }
 
-void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection) {
+void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
+                       const Atmosphere& air) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_skyProgram);
     glUniformMatrix4fv(at(m_skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
     glUniform3fv(at(m_skyProgram, "uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(at(m_skyProgram, "uHorizon"), 1, glm::value_ptr(kHorizon));
-    glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(kZenith));
-    glBindVertexArray(m_skyVao);
+    glUniform3fv(at(m_skyProgram, "uHorizon"), 1, glm::value_ptr(air.horizon));
+    glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(air.zenith));
+    glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawRain(const glm::mat4& viewProjection, const View& view, float time,
+                        const Atmosphere& air) {
+    glUseProgram(m_rainProgram);
+    glUniformMatrix4fv(at(m_rainProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(at(m_rainProgram, "uEye"), 1, glm::value_ptr(view.eye));
+    glUniform1f(at(m_rainProgram, "uTime"), std::fmod(time, 1000.0f));
+    glm::vec3 colour = glm::mix(air.horizon, glm::vec3(0.85f, 0.9f, 1.0f), 0.5f);
+    glUniform3fv(at(m_rainProgram, "uColor"), 1, glm::value_ptr(colour));
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_LINES, 0, kRaindrops * 2);
+    glUseProgram(m_sceneProgram);
 }
 
 }  // namespace busline

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
+#include "platform/anim/Turntable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 
@@ -11,6 +12,7 @@ void registerAudioClasses(Registry& registry) {
     registry.add<AudioSource>("AudioSource");
     registry.add<Animator>("Animator");
     registry.add<CutScene>("CutScene");
+    registry.add<Turntable>("Turntable");
 }
 
 }  // namespace bl

@@ -153,11 +153,12 @@ void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
     m_active->m_live = true;
     // A load is a pause the player expects, so the save's log is folded in here, off the frame.
     m_store->flush();
-    // A root may move itself to the persistent scene while it is created: walk a copy.
-    std::vector<Handle<Object>> created;
+    // A root may move itself to the persistent scene as it starts, which shifts the roots after
+    // it; walking a copy keeps the next one from being skipped and left dark.
+    std::vector<ObjectHandle> starting;
     for (auto& r : m_active->m_roots)
-        created.push_back(r->handle());
-    for (auto& h : created) {
+        starting.push_back(r->handle());
+    for (ObjectHandle& h : starting) {
         if (Object* o = h.get()) o->updateHierarchy(true);
     }
 }

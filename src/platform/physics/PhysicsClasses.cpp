@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace bl {
 
@@ -15,6 +16,7 @@ void registerPhysicsClasses(Registry& registry) {
     registry.add<BoxCollider>("BoxCollider");
     registry.add<MeshCollider>("MeshCollider");
     registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<ModelRenderer>("ModelRenderer");
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
 }

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/traffic/TrafficCar.h"
 
 namespace bl {
@@ -89,7 +90,9 @@ void TrafficSpawner::fill(TrafficManager& traffic) {
 void TrafficSpawner::spawn(TrafficManager& traffic, int lane, float along) {
     const Polyline* shape = traffic.lane(lane);
     Scene& scene = object().scene();
-    const Color paint = colors.empty() ? Color{} : colors[m_made++ % colors.size()];
+    const Color paint = colors.empty() ? Color{} : colors[m_made % colors.size()];
+    const std::string look = models.empty() ? "" : models[m_made % models.size()];
+    ++m_made;
 
     // Built inactive, so each component starts with its settings in place.
     Object* car = scene.create("TrafficCar", &object());
@@ -107,14 +110,20 @@ void TrafficSpawner::spawn(TrafficManager& traffic, int lane, float along) {
     box->center = {0, 0.8f, 0};
     box->size = {ai->width, 1.4f, ai->length};
 
-    Object* shell = scene.create("Body", car);
-    shell->setLocalPosition({0, 0.55f, 0});
-    shell->setLocalScale({ai->width, 0.7f, ai->length});
-    shell->add<MeshRenderer>()->color = paint;
-    Object* cabin = scene.create("Cabin", car);
-    cabin->setLocalPosition({0, 1.2f, -0.3f});
-    cabin->setLocalScale({ai->width - 0.2f, 0.6f, ai->length * 0.55f});
-    cabin->add<MeshRenderer>()->color = darker(paint);
+    if (!look.empty()) {
+        auto* drawn = car->add<ModelRenderer>();
+        drawn->model = look;
+        drawn->color = paint;
+    } else {
+        Object* shell = scene.create("Body", car);
+        shell->setLocalPosition({0, 0.55f, 0});
+        shell->setLocalScale({ai->width, 0.7f, ai->length});
+        shell->add<MeshRenderer>()->color = paint;
+        Object* cabin = scene.create("Cabin", car);
+        cabin->setLocalPosition({0, 1.2f, -0.3f});
+        cabin->setLocalScale({ai->width - 0.2f, 0.6f, ai->length * 0.55f});
+        cabin->add<MeshRenderer>()->color = darker(paint);
+    }
     car->setActive(true);
 
     m_cars.push_back(car->handle());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -23,6 +24,8 @@ public:
                                  {0.2f, 0.2f, 0.2f, 1},
                                  {0.9f, 0.7f, 0.1f, 1}};
     float spawnInterval = 2;  // game seconds between new cars
+    // Models the cars are drawn with, in turn (painted in the colours); plain boxes when empty.
+    std::vector<std::string> models;
 
     void onEnabled() override;
     void onDisabled() override;
@@ -32,7 +35,8 @@ public:
     static void describe(Table<TrafficSpawner>& t) {
         t.field("manager", &TrafficSpawner::manager)
             .field("colors", &TrafficSpawner::colors)
-            .field("spawnInterval", &TrafficSpawner::spawnInterval);
+            .field("spawnInterval", &TrafficSpawner::spawnInterval)
+            .field("models", &TrafficSpawner::models);
     }
 
 private:

@@ -114,6 +114,23 @@ TEST_F(LifecycleTest, SceneSwapDestroysOldObjectsButNotPersistentOnes) {
     EXPECT_TRUE(kept->object().activeInHierarchy());
 }
 
+// Moves its object to the persistent scene as soon as it is created, as a run-long manager does.
+class KeepsItself : public Component {
+public:
+    void onCreate() override { engine().keepAcrossLoads(object()); }
+};
+
+TEST_F(LifecycleTest, ARootThatKeepsItselfOnStartLeavesTheNextRootStarting) {
+    scene->create("manager")->add<KeepsItself>();
+    Recorder* next = make("next");
+    Recorder* last = make("last");
+    engine.setActiveScene(std::move(pending));
+    EXPECT_TRUE(next->object().activeInHierarchy());
+    EXPECT_TRUE(last->object().activeInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"next.create", "next.enabled", "last.create",
+                                                 "last.enabled"}));
+}
+
 TEST(Transform, WorldValuesFollowTheParent) {
     Engine engine;
     Object* parent = engine.activeScene().create("parent");

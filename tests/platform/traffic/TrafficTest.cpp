@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "../vehicle/BusScene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficManager.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -154,6 +156,37 @@ TEST(TrafficTest, CarsLeaveAtTheEndOfAnOpenLaneAndNewOnesComeIn) {
     auto cars = s.cars();
     ASSERT_EQ(cars.size(), 1u);
     EXPECT_LT(cars[0]->distance, 40.0f);
+}
+
+TEST(TrafficTest, CarsTakeTheModelsAndColoursInTurnOrPlainBoxesWithoutModels) {
+    TrafficScene s({0, 0, -300});
+    s.addLane({{-50, 0, 0}, {50, 0, 0}, {50, 0, 40}, {-50, 0, 40}}, true);
+    s.manager->carLimit = 3;
+    s.spawner->models = {"car-hatch", "car-van"};
+    s.spawner->colors = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}};
+    s.spawnerObject->setActive(true);
+    s.run(1);
+    ASSERT_EQ(s.cars().size(), 3u);
+    std::vector<std::string> models;
+    std::vector<float> blues;
+    for (TrafficCar* car : s.cars()) {
+        const auto* drawn = car->object().get<ModelRenderer>();
+        ASSERT_NE(drawn, nullptr);
+        models.push_back(drawn->model);
+        blues.push_back(drawn->color.b);
+        EXPECT_TRUE(car->object().children().empty()) << "a modelled car has no box body";
+    }
+    EXPECT_EQ(models, (std::vector<std::string>{"car-hatch", "car-van", "car-hatch"}));
+    EXPECT_EQ(blues, (std::vector<float>{0, 1, 0}));
+
+    TrafficScene plain({0, 0, -300});
+    plain.addLane({{-50, 0, 0}, {50, 0, 0}}, false);
+    plain.manager->carLimit = 1;
+    plain.spawnerObject->setActive(true);
+    plain.run(1);
+    ASSERT_EQ(plain.cars().size(), 1u);
+    EXPECT_EQ(plain.cars()[0]->object().get<ModelRenderer>(), nullptr);
+    EXPECT_FALSE(plain.cars()[0]->object().children().empty());
 }
 
 }  // namespace
