@@ -128,12 +128,13 @@ def level(index, spec):
     children.append(bus_stop("Terminus", finish_at, heading, (rx, rz)))
     children.append(finish)
 
-    # Checkpoints make a chain: each one switches on the next.
-    cp_objs = []
+    # Checkpoints make a chain: each one switches on the next. Their shine plays from beside
+    # them: a checkpoint goes inactive as it is taken, which would cut a sound of its own.
+    cp_objs = [obj("Shine", components=[comp("AudioSource", clip="shine", clipLength=1.2)])]
     for k, (name, p, h) in enumerate(checkpoints):
         nxt = ref(*L, "Checkpoints", checkpoints[k + 1][0]) if k + 1 < len(checkpoints) else None
         fields = {"effect": ref(*L, "Checkpoints", name, "Sparkle"),
-                  "shineSound": ref(*L, "Checkpoints", name, "Shine") + "#AudioSource"}
+                  "shineSound": ref(*L, "Checkpoints", "Shine") + "#AudioSource"}
         if nxt:
             fields["objectToActive"] = nxt
         cp_objs.append(obj(name, active=(k == 0), position=vec(p[0], 2, p[1]),
@@ -145,8 +146,6 @@ def level(index, spec):
                                    position=vec(0, 2, 0), components=[mesh("box", "#FFD84A")]),
                                obj("Sparkle", active=False, scale=[2, 2, 2],
                                    components=[mesh("sphere", "#FFF3A0")]),
-                               obj("Shine", components=[comp("AudioSource", clip="shine",
-                                                             clipLength=1.2)]),
                            ]))
 
     pick = []
@@ -358,9 +357,10 @@ def scene():
         skipObject=[f"/Skip Props/{p['name']}" for p in props])])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),
+        comp("AudioListener"),
         comp("FollowCamera", height=7.5, distance=15, pitch=17)])
     music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
-                                          playOnAwake=True, volume=0.6)])
+                                          playOnAwake=True, volume=0.22, music=True)])
     return {"objects": [
         manager, camera, music, hud.hud(bus_paths), hud.route_marker(), traffic(), extras(),
         obj("Buses", children=buses),

@@ -3,6 +3,7 @@ spawns for each and the turntable model the menu's garage shows."""
 
 from hud import FUEL
 from objects import box_collider, comp, mesh, obj, vec
+from scene_sounds import bus_sounds, vehicle_sounds
 from ui import rect, text
 
 GARAGE = [
@@ -22,10 +23,11 @@ def bus_path(spec):
     return f"/Buses/{spec['name']}"
 
 
-def bus(spec, park_spots=None, rules=None):
-    """A drivable garage bus: body, wheels, vehicle controller and, unless rules names the
-    mode's own components, the city bus script and the fuel system. Its origin is at road
-    level; the wheel objects stand where the wheel centres are."""
+def bus(spec, park_spots=None, rules=None, crash=True):
+    """A drivable garage bus: body, wheels, vehicle controller, the bus's own sounds and,
+    unless rules names the mode's own components, the city bus script and the fuel system.
+    Without crash its sounds leave hits to the mode's rules. Its origin is at road level; the
+    wheel objects stand where the wheel centres are."""
     L, H = spec["length"], spec["height"]
     name = spec["name"]
     y = 0.38
@@ -45,12 +47,12 @@ def bus(spec, park_spots=None, rules=None):
             scale=[2.3, H * 0.55, 0.05], components=[mesh("box", "#2D3E4ECC")]),
     ]
     base = bus_path(spec)
-    sounds = []
+    sounds = [bus_sounds(crash)]
     if rules is None:
         rules = city_rules(base, park_spots)
-        sounds = [
+        sounds += [
             obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty",
-                                               clipLength=1.5)]),
+                                               clipLength=1.5, volume=0.45)]),
             obj("Refuel", components=[comp("AudioSource", clip="refuel", loop=True)]),
         ]
     return obj(name, tag="Player", active=False, components=[
@@ -59,15 +61,15 @@ def bus(spec, park_spots=None, rules=None):
         comp("VehicleController", engineRunning=False,
              wheels=[f"{base}/Wheel {k}" for k in range(len(spots))]),
         comp("Animator"),
+        vehicle_sounds(base, "/HUD/Controls/Horn#Button", crash),
         *rules,
     ], children=body + wheels + sounds)
 
 
 def city_rules(base, park_spots):
-    """The city bus's script, its engine sound and its fuel system."""
+    """The city bus's script and its fuel system."""
     return [
         comp("Player_Script", player_Position=park_spots),
-        comp("AudioSource", clip="engine", loop=True),
         comp("AdvancedFuelSystem",
              fuelSlider=f"{FUEL}/Gauge#Slider", fuelFillImage=f"{FUEL}/Fill#Image",
              lowFuelLight=f"{FUEL}/Low Fuel Light",

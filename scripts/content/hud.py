@@ -3,6 +3,7 @@ controls, the engine-start and skip buttons, and the pause, completion, failure 
 panels."""
 
 from objects import CITY_INDEX, comp, obj, vec
+from scene_sounds import beeping, interface_sounds, sting, ticking
 from ui import WHITE, button, call, image, loading_panel, panel, rect, slider, text
 
 ACCENT_GOLD = "#FFD24A"
@@ -69,6 +70,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
         ]),
+        button("Horn", rect(1500, 620, 140, 110), "Horn", [], color="#F2C23099"),
         obj("Wheel", active=False, children=[
             image("Steering Wheel", rect(60, 700, 320, 320), "#FFFFFF55", sprite="wheel"),
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
@@ -109,8 +111,10 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
                                       sprite="guide")]),
         text("Distance", rect(1390, 28, 310, 54), "", size=32),
     ])
+    sound_components, sounds = interface_sounds(H)
     return obj("HUD", components=[
         comp("Canvas", sortingOrder=0),
+        *sound_components,
         comp("UiManager",
              blackScreen=f"{H}/Black Screen", blackAnimation=f"{H}/Black Animation",
              pauseGame=f"{H}/Pause", completeGame=done, victoryPanel=f"{H}/Victory",
@@ -123,8 +127,9 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
              Bg_Music="/Music#AudioSource", StartingSound=f"{H}/Engine Sound#AudioSource"),
     ], children=[
         top, guide, timer, controls, *([fuel_gauge()] if fuel else []), speedometer(bus_paths),
+        sounds,
         obj("Engine Sound", components=[comp("AudioSource", clip="engine-start",
-                                             clipLength=2.5)]),
+                                             clipLength=2.5, volume=0.6)]),
         engine_start(gm, engine_op),
         button("Skip", rect(1660, 260, 230, 90), "Skip >>", [call(gm, "Skip")],
                active=False),
@@ -132,10 +137,12 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
                                                          size=40))]),
         image("Black Screen", rect(0, 0, 1920, 1080), "#000000FF", active=False),
         image("Black Animation", rect(0, 0, 1920, 1080), "#000000E0", active=False),
-        panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!", size=110,
-                                     color=ACCENT_GOLD))], color="#00000000"),
-        panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...", size=80,
-                                 color="#E05252"))], color="#00000080"),
+        sting(panel("Victory", [typed(text("Title", rect(560, 420, 800, 160), "Victory!",
+                                           size=110, color=ACCENT_GOLD))], color="#00000000"),
+              "victory", 2.6),
+        sting(panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...",
+                                       size=80, color="#E05252"))], color="#00000080"),
+              "failure", 2.6),
         *extras, pause_panel, complete, fail,
         loading_panel("Loading", scene_index, f"{H}/Loading"),
     ])
@@ -161,8 +168,8 @@ def route_marker():
 
 
 def typed(label):
-    """A label typed out behind a cursor the first time it is shown."""
-    label["components"].append(comp("TypewriterEffect", delay=0.06))
+    """A label typed out behind a cursor the first time it is shown, ticking softly."""
+    label["components"].append(comp("TypewriterEffect", delay=0.06, typeSound=ticking(label)))
     return label
 
 
@@ -175,8 +182,8 @@ def fuel_gauge():
         obj("Gauge", components=[comp("Slider", rect=rect(50, 80, 300, 28), value=1,
                                        minValue=0, maxValue=1, interactable=False)]),
         image("Fill", rect(50, 80, 300, 28), "#00FF00FF"),
-        image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
-              sprite="fuel-light"),
+        beeping(image("Low Fuel Light", rect(370, 60, 60, 60), "#FF3030FF", active=False,
+                      sprite="fuel-light")),
         button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
                active=False, color="#2E86AB"),
         button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,

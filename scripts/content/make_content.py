@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated part of content/: the town template, the city scene, the main menu and
-the start-up scenes. Edit the modules beside this script, run it, and commit its output; the
-hand-written files in content/ (build.json, settings.json, demo.scn) are left alone.
+the start-up scenes and the sounds. Edit the modules beside this script, run it, and commit its
+output; the hand-written files in content/ (build.json, settings.json, demo.scn) are left alone.
 
     scripts/content/make_content.py                write the generated files into content/
     scripts/content/make_content.py --check        write them into a temporary folder and compare
@@ -28,6 +28,8 @@ The modules, one for each thing built:
     looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
                 in the city and on the parking ground too), street furniture, the garage's
                 showroom, each city level's time of day and weather
+    scene_sounds.py  the sound sources the scenes carry
+    sounds.py   the sound files in content/sounds/ and the list of them
 
 Adding a module takes one import and one write line in `generate`, as parking's:
 
@@ -56,6 +58,7 @@ import models  # noqa: E402
 import parking  # noqa: E402
 import profile_screen  # noqa: E402
 import startup  # noqa: E402
+import sounds  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -80,6 +83,8 @@ def generate(write):
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())
+    for relative, data in sounds.files().items():
+        write(relative, data)
 
 
 def encode(data):

@@ -5,6 +5,7 @@ import os
 
 import garage
 from objects import CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, comp, obj
+from scene_sounds import interface_sounds
 from ui import ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text
 
 M = "/Menu"
@@ -88,9 +89,12 @@ def scene():
     # Created with the first menu and kept for the whole run, so every later city completion
     # reaches it; the copy in a reloaded menu removes itself.
     achievements = obj("Achievement Manager", components=[comp("AchievementManager")])
+    sound_components, sounds = interface_sounds(M)
     return {"objects": [achievements, camera, light, obj("Menu", components=[
         comp("Canvas"),
-        comp("AudioSource", clip="menu", loop=True, playOnAwake=True),
+        comp("AudioSource", clip="menu-music", loop=True, playOnAwake=True, volume=0.5,
+             music=True),
+        *sound_components,
         comp("Main_Menu",
              coinsTexts=[f"{M}/Top Bar/Coins#Text", f"{M}/Get Coins/Coins#Text"],
              Canvase=M,
@@ -117,6 +121,7 @@ def scene():
              priceText=f"{shop}/Price#Text",
              busindex=0),
     ], children=[
+        sounds,
         image("Background", rect(0, 0, 1920, 1080), "#1B2A41"),
         panel("Main", active=True, color="#00000000", children=[
             text("Title", rect(560, 140, 800, 140), "Busline", size=120, color=ACCENT),

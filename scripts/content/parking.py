@@ -411,9 +411,10 @@ def scene():
             comp("PlayerCollision", maxHits=3, collisionSound="crash",
                  warningText="/HUD/Warning", effect="/HUD/Parked",
                  levelWaitTimes=WAIT_SECONDS),
-            comp("AudioSource", clip="engine", loop=True),
+            # What PlayerCollision plays its hits on; the bus's own sounds play no crash.
+            comp("AudioSource", clip="crash", clipLength=1.2, volume=0.8),
         ]
-        buses.append(garage.bus(spec, rules=rules))
+        buses.append(garage.bus(spec, rules=rules, crash=False))
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     parking = obj("ParkingManager", components=[comp("ParkingManager",
         bgMusic="/Music",
@@ -424,9 +425,10 @@ def scene():
         skipObject=[])])
     camera = obj("Main Camera", position=vec(GROUND[0], 12, -60), components=[
         comp("Camera", enabled=False),
+        comp("AudioListener"),
         comp("FollowCamera", height=7.5, distance=16, pitch=20)])
-    music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
-                                          playOnAwake=True, volume=0.5)])
+    music = obj("Music", components=[comp("AudioSource", clip="parking-music", loop=True,
+                                          playOnAwake=True, volume=0.22, music=True)])
     start = [call("/HUD/Instruction", "SetActive", False),
              call(manager, "EngineStartBtn")]
     instruction = [

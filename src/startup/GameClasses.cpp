@@ -1,5 +1,6 @@
 #include "startup/GameClasses.h"
 
+#include "hud/CoinSound.h"
 #include "hud/GuideArrow.h"
 #include "hud/InstructionText.h"
 #include "hud/ReverseLabel.h"
@@ -69,6 +70,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<SmoothLoader>("SmoothLoader");
     registry.add<AdvancedFuelSystem>("AdvancedFuelSystem");
     registry.add<SpeedMeter>("SpeedMeter");
+    registry.add<CoinSound>("CoinSound");
     registry.add<TypewriterEffect>("TypewriterEffect");
     registry.add<Main_Menu>("Main_Menu");
     registry.add<AchievementManager>("AchievementManager");

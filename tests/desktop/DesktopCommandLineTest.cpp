@@ -22,6 +22,10 @@ TEST(DesktopCommandLineTest, WindowFlagsFillTheOptions) {
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_DOUBLE_EQ(keys[1].at, 8.5);
     EXPECT_EQ(keys[1].key, "Escape");
+    auto capture = CommandLine::parse({"--quit-after", "15", "--sound-marks", "/tmp/m.txt"});
+    ASSERT_EQ(capture.error, "");
+    EXPECT_EQ(capture.options.quitAfter, 15.0);
+    EXPECT_EQ(capture.options.soundMarks, "/tmp/m.txt");
 }
 
 TEST(DesktopCommandLineTest, BadWindowFlagsSayWhatIsWrong) {
@@ -57,6 +61,11 @@ TEST(DesktopCommandLineTest, BadWindowFlagsSayWhatIsWrong) {
          "3600, not '0'"},
         {{"--headless", "--until-complete", "200"},
          "--until-complete needs the window, not --headless"},
+        {{"--quit-after", "never"},
+         "--quit-after takes the game seconds the run lasts, above 0 and at most 3600, not "
+         "'never'"},
+        {{"--headless", "--sound-marks", "m.txt"},
+         "--quit-after and --sound-marks need the window, not --headless"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CommandLine::parse(c.args).error, c.error) << c.args.front();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -163,7 +164,15 @@ int DesktopApp::run() {
     UiPainter painter;
     ServiceOverlay overlay(session.ads(), session.consent());
     InputRouter input(engine);
-    SoundPlayer sound;
+    SoundPlayer sound(engine, m_options.content, m_err);
+    std::ofstream soundMarks;
+    if (m_options.soundMarks) {
+        soundMarks.open(*m_options.soundMarks);
+        if (!soundMarks) {
+            m_err << "busline: cannot write " << m_options.soundMarks->string() << '\n';
+            return 1;
+        }
+    }
     std::optional<LevelDriver> autodriver;
     if (m_options.autodrive) autodriver.emplace();
 
@@ -256,7 +265,12 @@ int DesktopApp::run() {
         SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        sound.update(engine);
+        if (soundMarks.is_open())
+            soundMarks << engine.clock().gameTime << ' ' << sound.framesMixed() << '\n';
+        if (m_options.quitAfter && engine.clock().gameTime >= *m_options.quitAfter) {
+            m_out << "quit at " << engine.clock().gameTime << " s of game time\n";
+            return 0;
+        }
 
         if (m_options.screenshot && frameClock >= m_options.screenshotAfter) {
             std::string err =
@@ -280,10 +294,13 @@ int DesktopApp::run() {
                 return 0;
             }
         }
-        // Without vsync holding it back, the loop keeps to the game's frame rate.
+        // Without vsync holding it back, the loop keeps to the game's frame rate. A run whose
+        // sound is captured keeps scripted frames to real time, so the capture sounds as played.
         int fps = engine.targetFrameRate();
-        if (!measuring && fps > 0) {
-            double rest = 1.0 / fps - secondsSince(frameStart);
+        double frame = fps > 0 ? 1.0 / fps : 0;
+        if (soundMarks.is_open() && !m_options.keys.empty()) frame = m_options.frameTime;
+        if (!measuring && frame > 0) {
+            double rest = frame - secondsSince(frameStart);
             if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }

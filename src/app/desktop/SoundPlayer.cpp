@@ -1,191 +1,299 @@
 #include "app/desktop/SoundPlayer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-#include <random>
+#include <ostream>
 
-#include <glm/gtc/constants.hpp>
-
+#include "platform/audio/AudioPlacement.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/vehicle/VehicleController.h"
+#include "platform/scene/ContentPath.h"
 
 namespace busline {
 
 namespace {
 
-// The device is kept this far ahead of the frame, in seconds.
-constexpr double kAhead = 0.08;
+constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));  // stereo, 16 bits
+// Everything is mixed at half level, so a crash over the engine at full throttle sums without
+// clipping; the post-mix limiter brings the level back and rounds off what would clip.
+constexpr float kHeadroom = 0.5f;
+constexpr float kKnee = 0.8f;  // of full scale: above it the limiter bends the level down
 
-float tone(double t, double hz) {
-    return static_cast<float>(std::sin(glm::two_pi<double>() * hz * t));
-}
-
-const bl::VehicleController* busAbove(const bl::Object& o) {
-    for (const bl::Object* p = &o; p; p = p->parent()) {
-        if (auto* v = p->get<bl::VehicleController>()) return v;
-    }
-    return nullptr;
-}
-
-const bl::Object* findPlayer(const bl::Object& o) {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (o.compareTag("Player") && o.get<bl::VehicleController>()) return &o;
-    for (const auto& c : o.children()) {
-        if (const bl::Object* found = findPlayer(*c)) return found;
-    }
-    return nullptr;
+Uint8 level(float share) {
+    return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255));
 }
 
 }  // namespace
 
-std::vector<float> SoundPlayer::synthesize(const std::string& name) {
-    std::vector<float> s;
-    auto length = [&](double seconds) { s.resize(static_cast<size_t>(seconds * kRate)); };
-    std::minstd_rand noise(7);
-    std::uniform_real_distribution<float> white(-1, 1);
-    if (name == "engine") {
-        // One second of a diesel's firing at idle; the pitch raises it with the revolutions.
-        length(1);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            s[i] = 0.45f * tone(t, 35) + 0.3f * tone(t, 70) + 0.15f * tone(t, 105) +
-                   0.08f * white(noise);
-        }
-    } else if (name == "engine-start") {
-        length(1.6);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            float crank = 0.5f + 0.5f * tone(t, 9);
-            float caught = static_cast<float>(std::clamp((t - 1.0) * 3, 0.0, 1.0));
-            s[i] = (1 - caught) * crank * (0.4f * tone(t, 60) + 0.3f * white(noise)) +
-                   caught * (0.5f * tone(t, 40) + 0.2f * tone(t, 80));
-        }
-    } else if (name == "shine") {
-        length(0.7);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            double hz = t < 0.12 ? 1318.5 : t < 0.24 ? 1568 : 2093;
-            s[i] = 0.4f * tone(t, hz) * static_cast<float>(std::exp(-t * 5));
-        }
-    } else if (name == "crash") {
-        length(0.8);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            s[i] =
-                (0.6f * white(noise) + 0.3f * tone(t, 55)) * static_cast<float>(std::exp(-t * 6));
-        }
-    } else if (name == "refuel") {
-        length(1.5);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            s[i] = 0.25f * white(noise) * (0.6f + 0.4f * tone(t, 6)) + 0.1f * tone(t, 220 + 60 * t);
-        }
-    } else if (name == "city-music" || name.ends_with("music")) {
-        // Eight bars of a calm four-chord loop.
-        const double chords[4][3] = {{261.6, 329.6, 392.0},
-                                     {220.0, 261.6, 329.6},
-                                     {174.6, 220.0, 261.6},
-                                     {196.0, 246.9, 293.7}};
-        length(16);
-        for (size_t i = 0; i < s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            const double* c = chords[static_cast<int>(t / 2) % 4];
-            double beat = std::fmod(t, 0.5);
-            float pluck = static_cast<float>(std::exp(-beat * 4));
-            s[i] = 0.08f * (tone(t, c[0]) + tone(t, c[1]) + tone(t, c[2])) +
-                   0.12f * pluck * tone(t, c[static_cast<int>(t * 2) % 3] * 2);
-        }
+SoundPlayer::SoundPlayer(bl::Engine& engine, std::filesystem::path content, std::ostream& err)
+    : m_engine(engine), m_content(std::move(content)), m_err(err) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_err << "busline: no sound: " << SDL_GetError() << '\n';
+        return;
     }
-    return s;
-}
-
-SoundPlayer::SoundPlayer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{}, have{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m_device) SDL_PauseAudioDevice(m_device, 0);
+    // The exact format is asked for: the resampling effect reads the clips as 16-bit stereo.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        m_err << "busline: no sound: " << Mix_GetError() << '\n';
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    m_open = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_SetPostMix(&SoundPlayer::postMix, this);
+    bl::AudioSystem::of(m_engine).setBackend(this);
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (m_device) SDL_CloseAudioDevice(m_device);
+    if (!m_open) return;
+    bl::AudioSystem::of(m_engine).setBackend(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
+    for (auto& [name, c] : m_chunks)
+        if (c) Mix_FreeChunk(c);
+    for (auto& [name, m] : m_musics)
+        if (m) Mix_FreeMusic(m);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const std::vector<float>& SoundPlayer::clip(const std::string& name) {
-    auto it = m_clips.find(name);
-    if (it == m_clips.end()) it = m_clips.emplace(name, synthesize(name)).first;
-    return it->second;
+int16_t SoundPlayer::limit(int16_t mixed) {
+    constexpr float kFull = 32767;
+    constexpr float kBend = kFull * kKnee;
+    constexpr float kRoom = kFull - kBend;
+    const float x = static_cast<float>(mixed) / kHeadroom;
+    float a = std::abs(x);
+    if (a > kBend) {
+        // Rises ever more slowly towards full scale, which it never reaches.
+        const float over = (a - kBend) / kRoom;
+        a = kBend + kRoom * over / (1 + over);
+    }
+    return static_cast<int16_t>(std::lround(std::copysign(a, x)));
 }
 
-void SoundPlayer::visit(bl::Object& object, float listener, const bl::Object* playerBus) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* source = object.get<bl::AudioSource>(); source && source->isPlaying()) {
-        Voice& v = m_voices[source->slot()];
-        if (!(v.source == source->handle<bl::AudioSource>()) ||
-            v.playCount != source->playCount()) {
-            v = Voice{source->handle<bl::AudioSource>(), source->playCount()};
-        }
-        v.seen = true;
-        v.gain = std::clamp(source->volume, 0.0f, 1.0f) * listener;
-        v.pitch = std::max(source->pitch, 0.05f);
-        if (source->clip == "engine") {
-            const bl::VehicleController* bus = busAbove(object);
-            if (!bus && playerBus) bus = playerBus->get<bl::VehicleController>();
-            if (bus && bus->maxEngineRpm > 0)
-                v.pitch *= 0.6f + 1.6f * std::clamp(bus->engineRpm / bus->maxEngineRpm, 0.0f, 1.0f);
-            if (bus && !bus->engineRunning) v.gain = 0;
-        }
-    }
-    for (const auto& child : object.children())
-        visit(*child, listener, playerBus);
+void SoundPlayer::postMix(void* player, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < length / static_cast<int>(sizeof(int16_t)); ++i)
+        samples[i] = limit(samples[i]);
+    static_cast<SoundPlayer*>(player)->m_frames.fetch_add(
+        static_cast<uint64_t>(length / kFrameBytes), std::memory_order_relaxed);
 }
 
-void SoundPlayer::update(bl::Engine& engine) {
-    if (!m_device) return;
-    auto queued = SDL_GetQueuedAudioSize(m_device) / sizeof(int16_t);
-    auto wanted = static_cast<size_t>(kAhead * kRate);
-    if (queued >= wanted) return;
-    size_t n = wanted - queued;
-
-    float listener = bl::AudioSystem::of(engine).listenerVolume();
-    const bl::Object* player = nullptr;
-    for (const auto& root : engine.activeScene().roots()) {
-        if (!player) player = findPlayer(*root);
-    }
-    for (auto& [slot, v] : m_voices)
-        v.seen = false;
-    for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots())
-            visit(*root, listener, player);
-    }
-    std::erase_if(m_voices, [](const auto& entry) { return !entry.second.seen; });
-
-    m_mix.assign(n, 0.0f);
-    for (auto& [slot, v] : m_voices) {
-        bl::AudioSource* source = v.source.get();
-        if (!source) continue;
-        const std::vector<float>& samples = clip(source->clip);
-        if (samples.empty()) continue;
-        auto size = static_cast<double>(samples.size());
-        for (size_t i = 0; i < n; ++i) {
-            if (v.position >= size) {
-                if (!source->loop) break;
-                v.position = std::fmod(v.position, size);
+void SoundPlayer::resample(int /*channel*/, void* stream, int length, void* state) {
+    Channel& c = *static_cast<Channel*>(state);
+    auto* out = static_cast<int16_t*>(stream);
+    const int frames = length / kFrameBytes;
+    const double step = std::max(c.pitch.load(std::memory_order_relaxed), 0.05f);
+    const double gain = c.gain.load(std::memory_order_relaxed);
+    for (int i = 0; i < frames; ++i) {
+        if (c.position >= static_cast<double>(c.frames)) {
+            if (c.loop && c.frames > 0) {
+                c.position = std::fmod(c.position, static_cast<double>(c.frames));
+            } else {
+                out[2 * i] = out[2 * i + 1] = 0;
+                c.done.store(true, std::memory_order_relaxed);
+                continue;
             }
-            m_mix[i] += v.gain * samples[static_cast<size_t>(v.position)];
-            v.position += v.pitch;
+        }
+        const auto a = static_cast<size_t>(c.position);
+        const double f = c.position - static_cast<double>(a);
+        size_t b = a + 1;
+        if (b >= c.frames) b = c.loop ? 0 : a;
+        for (size_t side = 0; side < 2; ++side) {
+            const double s = c.data[2 * a + side] * (1 - f) + c.data[2 * b + side] * f;
+            out[2 * i + side] = static_cast<int16_t>(s * gain);
+        }
+        c.position += step;
+    }
+}
+
+std::optional<std::filesystem::path> SoundPlayer::file(const std::string& clip) {
+    bl::ContentPath content(m_content);
+    std::string why;
+    for (const char* ext : {".ogg", ".wav"}) {
+        std::string ignored;
+        if (auto p = content.resolve("sounds/" + clip + ext, ignored)) return p;
+        if (why.empty()) why = ignored;
+    }
+    m_err << "busline: no sound file for the clip '" << clip << "' in " << m_content.string()
+          << "/sounds (" << why << ")\n";
+    return std::nullopt;
+}
+
+template <class Sound, class Load>
+Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::string& clip,
+                           Load load) {
+    auto it = cache.find(clip);
+    if (it != cache.end()) return it->second;
+    Sound* sound = nullptr;
+    if (auto path = file(clip)) {
+        sound = load(path->c_str());
+        if (!sound)
+            m_err << "busline: cannot read " << path->string() << ": " << Mix_GetError() << '\n';
+    }
+    cache.emplace(clip, sound);
+    return sound;
+}
+
+Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
+    return loaded(m_chunks, clip, [](const char* path) { return Mix_LoadWAV(path); });
+}
+
+Mix_Music* SoundPlayer::musicFile(const std::string& clip) {
+    return loaded(m_musics, clip, [](const char* path) { return Mix_LoadMUS(path); });
+}
+
+int SoundPlayer::start(Mix_Chunk* c, float pitch, bool loop) {
+    if (!c || c->alen < static_cast<Uint32>(kFrameBytes)) return -1;
+    auto free = std::find(m_busy.begin(), m_busy.end(), false);
+    if (free == m_busy.end()) return -1;  // every channel taken: this sound is dropped
+    const int channel = static_cast<int>(free - m_busy.begin());
+    Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
+    Channel& state = m_channels[static_cast<size_t>(channel)];
+    state.data = reinterpret_cast<const int16_t*>(c->abuf);
+    state.frames = c->alen / kFrameBytes;
+    state.position = 0;
+    state.loop = loop;
+    state.pitch.store(pitch);
+    state.gain.store(0);
+    state.done.store(false);
+    // The chunk itself loops under the effect, which decides what is heard and when it ends.
+    Mix_RegisterEffect(channel, &SoundPlayer::resample, nullptr, &state);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    if (Mix_PlayChannel(channel, c, -1) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return -1;
+    }
+    m_busy[static_cast<size_t>(channel)] = true;
+    return channel;
+}
+
+void SoundPlayer::halt(int channel) {
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    Mix_UnregisterAllEffects(channel);
+    m_busy[static_cast<size_t>(channel)] = false;
+}
+
+void SoundPlayer::place(int channel, const bl::AudioSource& source, float volumeScale,
+                        const std::optional<bl::ListenerPose>& listener, float listenerVolume) {
+    bl::AudioPlacement p =
+        bl::placeSound(listener, source.object().position(),
+                       {source.spatialBlend, source.minDistance, source.maxDistance});
+    const float gain =
+        std::clamp(source.volume * volumeScale, 0.0f, 1.0f) * listenerVolume * p.gain;
+    m_channels[static_cast<size_t>(channel)].gain.store(std::clamp(gain, 0.0f, 1.0f) * kHeadroom);
+    // Balance: the far side fades, the near side keeps its level.
+    Mix_SetPanning(channel, level(1 - p.pan), level(1 + p.pan));
+    m_channels[static_cast<size_t>(channel)].pitch.store(std::max(source.pitch, 0.05f));
+}
+
+void SoundPlayer::voices(bl::AudioSystem& audio, const std::optional<bl::ListenerPose>& listener) {
+    std::map<uint32_t, Voice> kept;
+    for (const bl::Handle<bl::AudioSource>& h : audio.sources()) {
+        bl::AudioSource* source = h.get();
+        if (!source || source->music || !source->isPlaying()) continue;
+        auto it = m_voices.find(source->slot());
+        Voice v;
+        if (it != m_voices.end() && it->second.source == h) {
+            v = it->second;
+            m_voices.erase(it);
+            if (v.starts != source->starts()) {
+                halt(v.channel);
+                v.channel = start(chunk(source->clip), source->pitch, source->loop);
+                v.starts = source->starts();
+            }
+        } else if (source->starts() > 0) {
+            v = Voice{h, source->starts(), start(chunk(source->clip), source->pitch, source->loop)};
+        } else {
+            continue;  // only shots have made it busy
+        }
+        if (v.channel >= 0 && m_channels[static_cast<size_t>(v.channel)].done.load()) {
+            halt(v.channel);
+            v.channel = -1;
+        }
+        if (v.channel >= 0) place(v.channel, *source, 1, listener, audio.listenerVolume());
+        kept.emplace(source->slot(), v);
+    }
+    // Sources that stopped, went away or were disabled fall silent.
+    for (auto& [slot, v] : m_voices)
+        halt(v.channel);
+    m_voices = std::move(kept);
+}
+
+void SoundPlayer::shots(bl::AudioSystem& audio, const std::optional<bl::ListenerPose>& listener) {
+    std::erase_if(m_shotChannels, [&](int channel) {
+        if (!m_channels[static_cast<size_t>(channel)].done.load()) return false;
+        halt(channel);
+        return true;
+    });
+    for (const bl::AudioShot& shot : audio.shots()) {
+        const bl::AudioSource* source = shot.source.get();
+        if (!source) continue;
+        const int channel = start(chunk(shot.clip), source->pitch, false);
+        if (channel < 0) continue;
+        place(channel, *source, shot.volumeScale, listener, audio.listenerVolume());
+        m_shotChannels.push_back(channel);
+    }
+}
+
+void SoundPlayer::music(bl::AudioSystem& audio) {
+    // The music heard is the latest started of the playing music sources.
+    bl::AudioSource* current = m_musicSource.get();
+    if (current && !current->isPlaying()) current = nullptr;
+    bl::AudioSource* fallback = nullptr;
+    std::map<uint32_t, int> seen;
+    for (const bl::Handle<bl::AudioSource>& h : audio.sources()) {
+        bl::AudioSource* s = h.get();
+        if (!s || !s->music || !s->isPlaying() || s->starts() == 0) continue;
+        auto before = m_musicSeen.find(s->slot());
+        if (before == m_musicSeen.end() || before->second != s->starts()) current = s;
+        if (!fallback) fallback = s;
+        seen[s->slot()] = s->starts();
+    }
+    m_musicSeen = std::move(seen);
+    if (!current) current = fallback;
+    if (!current) {
+        if (Mix_PlayingMusic()) Mix_HaltMusic();
+        m_musicSource = nullptr;
+        m_musicClip.clear();
+        return;
+    }
+    const bool restart = !(m_musicSource == bl::Handle<bl::AudioSource>(current)) ||
+                         current->starts() != m_musicStarts || current->clip != m_musicClip;
+    if (restart) {
+        Mix_HaltMusic();
+        if (Mix_Music* m = musicFile(current->clip)) Mix_PlayMusic(m, current->loop ? -1 : 1);
+        m_musicSource = current;
+        m_musicStarts = current->starts();
+        m_musicClip = current->clip;
+    }
+    const float gain = std::clamp(current->volume, 0.0f, 1.0f) * audio.listenerVolume();
+    Mix_VolumeMusic(
+        static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));
+}
+
+void SoundPlayer::mix(bl::AudioSystem& audio) {
+    if (!m_open) return;
+    const bool paused = m_engine.applicationPaused();
+    if (paused != m_paused) {
+        m_paused = paused;
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
         }
     }
-    m_out.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_out[i] = static_cast<int16_t>(std::clamp(m_mix[i], -1.0f, 1.0f) * 32000);
-    SDL_QueueAudio(m_device, m_out.data(), static_cast<Uint32>(n * sizeof(int16_t)));
+    const std::optional<bl::ListenerPose> listener = audio.listener();
+    voices(audio, listener);
+    shots(audio, listener);
+    music(audio);
 }
 
 }  // namespace busline

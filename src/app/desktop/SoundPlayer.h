@@ -1,60 +1,105 @@
 #pragma once
 
-#include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Handle.h"
 
 namespace bl {
 class AudioSource;
 class Engine;
-class Object;
 }  // namespace bl
 
 namespace busline {
 
-// Makes the scene's audio sources heard through SDL audio: each playing source is a voice
-// mixed at its volume times the listener's; a new Play starts it from the top. The clips are
-// made in code by name ("engine", "engine-start", "shine", "crash", "refuel", "city-music");
-// the engine's pitch follows the revolutions of the bus it belongs to (or the player's). Without
-// an audio device the game stays silent and goes on.
-class SoundPlayer {
+// Makes the scene's audio sources heard through SDL2_mixer. Each playing source is a voice on
+// an effect channel, a new Play starts it again from the top, a shot takes a channel of its
+// own; music sources play on the mixer's music stream. Volume is the source's times the
+// listener's, placed by distance and side for 3D sources; a channel effect resamples the clip
+// by the pitch as it plays, so the engine's loops follow the revolutions, and sets its volume
+// without the mixer's coarse steps. A limiter on the whole mix keeps loud moments from clipping.
+// Clips are the files of content/sounds/ (OGG or WAV) named by the source's clip; a missing one is
+// reported once and stays silent. Without an audio device the game stays silent and goes on.
+class SoundPlayer : public bl::AudioBackend {
 public:
-    static constexpr int kRate = 22050;
+    static constexpr int kRate = 44100;
+    static constexpr int kChannels = 32;
 
-    SoundPlayer();
-    ~SoundPlayer();
+    SoundPlayer(bl::Engine& engine, std::filesystem::path content, std::ostream& err);
+    ~SoundPlayer() override;
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    bool open() const { return m_device != 0; }
-    // After each frame: mixes enough sound to stay a little ahead of the device.
-    void update(bl::Engine& engine);
-
-    // The samples of a clip, mono in [-1, 1]; empty for a name it cannot make.
-    static std::vector<float> synthesize(const std::string& clip);
+    bool open() const { return m_open; }
+    void mix(bl::AudioSystem& audio) override;
+    // Sample frames handed to the device since it opened.
+    uint64_t framesMixed() const { return m_frames.load(std::memory_order_relaxed); }
+    // A sample of the mix, made at half level, as it is heard: at full level, with what would
+    // clip bent smoothly under full scale.
+    static int16_t limit(int16_t mixed);
 
 private:
+    // What the resampling effect of a channel reads; the audio thread alone touches position
+    // while the channel plays.
+    struct Channel {
+        const int16_t* data = nullptr;  // stereo frames in the device's format
+        size_t frames = 0;
+        double position = 0;
+        bool loop = false;
+        std::atomic<float> pitch{1};
+        std::atomic<float> gain{0};  // the source's volume as heard, placed
+        std::atomic<bool> done{false};
+    };
     struct Voice {
         bl::Handle<bl::AudioSource> source;
-        int playCount = 0;
-        double position = 0;  // in samples of the clip
-        float pitch = 1;
-        float gain = 0;
-        bool seen = false;
+        int starts = 0;
+        int channel = -1;
     };
-    void visit(bl::Object& object, float listener, const bl::Object* playerBus);
-    const std::vector<float>& clip(const std::string& name);
 
-    SDL_AudioDeviceID m_device = 0;
-    std::map<std::string, std::vector<float>> m_clips;
+    // The clip's sound from the cache, read on first use; null, and reported once, when it
+    // cannot be had.
+    template <class Sound, class Load>
+    Sound* loaded(std::map<std::string, Sound*>& cache, const std::string& clip, Load load);
+    Mix_Chunk* chunk(const std::string& clip);
+    Mix_Music* musicFile(const std::string& clip);
+    std::optional<std::filesystem::path> file(const std::string& clip);
+    int start(Mix_Chunk* chunk, float pitch, bool loop);
+    void halt(int channel);
+    void place(int channel, const bl::AudioSource& source, float volumeScale,
+               const std::optional<bl::ListenerPose>& listener, float listenerVolume);
+    void voices(bl::AudioSystem& audio, const std::optional<bl::ListenerPose>& listener);
+    void shots(bl::AudioSystem& audio, const std::optional<bl::ListenerPose>& listener);
+    void music(bl::AudioSystem& audio);
+
+    static void resample(int channel, void* stream, int length, void* state);
+    static void postMix(void* player, Uint8* stream, int length);
+
+    bl::Engine& m_engine;
+    std::filesystem::path m_content;
+    std::ostream& m_err;
+    bool m_open = false;
+    bool m_paused = false;
+    std::map<std::string, Mix_Chunk*> m_chunks;  // null: the clip cannot be had
+    std::map<std::string, Mix_Music*> m_musics;
+    std::array<Channel, kChannels> m_channels;
+    std::array<bool, kChannels> m_busy{};
     std::map<uint32_t, Voice> m_voices;  // by the source's slot
-    std::vector<float> m_mix;
-    std::vector<int16_t> m_out;
+    std::vector<int> m_shotChannels;
+    bl::Handle<bl::AudioSource> m_musicSource;
+    int m_musicStarts = 0;
+    std::map<uint32_t, int> m_musicSeen;  // the starts of each playing music source
+    std::string m_musicClip;
+    std::atomic<uint64_t> m_frames{0};
 };
 
 }  // namespace busline

@@ -15,7 +15,8 @@ bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
            flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
            flag == "--after" || flag == "--report-frames" || flag == "--keys" ||
-           flag == "--until-complete" || flag == "--date" || flag == "--set";
+           flag == "--until-complete" || flag == "--quit-after" || flag == "--sound-marks" ||
+           flag == "--date" || flag == "--set";
 }
 
 std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
@@ -64,15 +65,16 @@ std::string readAfter(const std::string& text, double& out) {
     return {};
 }
 
-std::string readUntilComplete(const std::string& text, std::optional<double>& out) {
+std::string readUntilComplete(const std::string& text, std::optional<double>& out,
+                              const char* flag = "--until-complete",
+                              const char* what = "the level may last") {
     const char* end = text.data() + text.size();
     double seconds = 0;
     auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
     if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds <= 0 ||
         seconds > 3600) {
-        return "--until-complete takes the game seconds the level may last, above 0 and at "
-               "most 3600, not '" +
-               text + "'";
+        return std::string(flag) + " takes the game seconds " + what +
+               ", above 0 and at most 3600, not '" + text + "'";
     }
     out = seconds;
     return {};
@@ -134,7 +136,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 continue;
             }
             if (!Autoplay::knowsMode(mode)) {
-                out.error = "--autoplay knows the modes city, parking, menu and startup, not '" + mode + "'";
+                out.error = "--autoplay knows the modes city, parking, menu and startup, not '" +
+                            mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
@@ -216,6 +219,15 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 return out;
             }
             o.settings.push_back(*value);
+        } else if (flag == "--quit-after") {
+            if (std::string err =
+                    readUntilComplete(*value, o.quitAfter, "--quit-after", "the run lasts");
+                !err.empty()) {
+                out.error = err;
+                return out;
+            }
+        } else if (flag == "--sound-marks") {
+            o.soundMarks = *value;
         } else if (flag == "--report-frames") {
             if (std::string err = readFrameCount(*value, o.reportFrames); !err.empty()) {
                 out.error = err;
@@ -237,6 +249,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             "window, not --headless";
     if (o.headless && o.untilComplete)
         out.error = "--until-complete needs the window, not --headless";
+    if (o.headless && (o.quitAfter || o.soundMarks))
+        out.error = "--quit-after and --sound-marks need the window, not --headless";
     if (o.screenshot && o.reportFrames)
         out.error = "--screenshot and --report-frames do not go together";
     return out;
@@ -247,6 +261,7 @@ std::string CommandLine::usage() {
            "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
            "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
            "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
+           "               [--quit-after S] [--sound-marks FILE]\n"
            "               [--autoplay startup] [--date YYYY-MM-DD] [--set SECTION.KEY=VALUE]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
@@ -277,6 +292,9 @@ std::string CommandLine::usage() {
            "                    stands still\n"
            "  --until-complete S quit when the level's completion panel shows (exit 0); exit 1\n"
            "                    if the failure panel shows or S game seconds pass first\n"
+           "  --quit-after S    quit after S game seconds (exit 0)\n"
+           "  --sound-marks FILE write a line a frame: the game time and the sample frames\n"
+           "                    mixed so far, to line up a capture of the sound with the game\n"
            "\n"
            "Without --headless, busline opens its window; with no display to open it on (no\n"
            "DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn)\n"

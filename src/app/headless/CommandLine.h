@@ -48,6 +48,10 @@ struct Options {
     };
     std::vector<KeyPress> keys;
     std::optional<double> untilComplete;
+    // Ends the windowed run after some game seconds (--quit-after S); with --sound-marks FILE
+    // each frame writes its game time and the sound frames mixed so far.
+    std::optional<double> quitAfter;
+    std::optional<std::filesystem::path> soundMarks;
     // --date YYYY-MM-DD: the day the reward calendar counts as today; --set SECTION.KEY=VALUE:
     // overrides of content/settings.json, in order.
     std::optional<std::string> date;
@@ -58,7 +62,8 @@ struct Options {
 //   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...] [--until-complete S] [--date YYYY-MM-DD] [--set S.K=VALUE]
+//           [--keys S:KEY,...] [--until-complete S] [--quit-after S] [--sound-marks FILE]
+//           [--date YYYY-MM-DD] [--set S.K=VALUE]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

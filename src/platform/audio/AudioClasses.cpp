@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/anim/Turntable.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
@@ -10,6 +11,7 @@ namespace bl {
 
 void registerAudioClasses(Registry& registry) {
     registry.add<AudioSource>("AudioSource");
+    registry.add<AudioListener>("AudioListener");
     registry.add<Animator>("Animator");
     registry.add<CutScene>("CutScene");
     registry.add<Turntable>("Turntable");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace bl {
@@ -9,15 +10,23 @@ namespace bl {
 void AudioSource::Play() {
     m_playing = true;
     ++m_playCount;
+    ++m_starts;
     m_endsAt = clock().realTime + clipLength / std::max(pitch, 0.01f);
 }
 
-void AudioSource::PlayOneShot() { Play(); }
+void AudioSource::PlayOneShot() { playShot(clip); }
 
-void AudioSource::playShot(const std::string& shotClip) {
-    if (shotClip.empty()) return;
+void AudioSource::playShot(const std::string& shotClip, float volumeScale) {
     ++m_playCount;
+    if (shotClip.empty()) return;
     m_lastShot = shotClip;
+    if (!activeAndEnabled()) return;
+    AudioSystem::of(engine()).shot(*this, shotClip, volumeScale);
+    // The books count the source as busy for the shot's length, as for a play.
+    if (!m_playing || !loop) {
+        m_playing = true;
+        m_endsAt = std::max(m_endsAt, clock().realTime + clipLength / std::max(pitch, 0.01f));
+    }
 }
 
 void AudioSource::Stop() { m_playing = false; }
@@ -27,10 +36,13 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onEnabled() {
-    if (playOnAwake && !m_awoken) Play();
-    m_awoken = true;
+    AudioSystem::of(engine()).join(*this);
+    if (playOnAwake) Play();
 }
 
-void AudioSource::onDisabled() { m_playing = false; }
+void AudioSource::onDisabled() {
+    m_playing = false;
+    if (AudioSystem* audio = engine().system<AudioSystem>()) audio->leave(*this);
+}
 
 }  // namespace bl

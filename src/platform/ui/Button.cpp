@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClickSound.h"
 
 namespace bl {
 
@@ -14,6 +15,12 @@ std::string Button::click() {
         const CanvasGroup* group = o->get<CanvasGroup>();
         if (group && (!group->interactable || !group->blocksRaycasts)) {
             return "the button " + object().path() + " is in a group that takes no input";
+        }
+    }
+    for (Object* o = &object(); o; o = o->parent()) {
+        if (ClickSound* sound = o->get<ClickSound>(); sound && sound->activeAndEnabled()) {
+            sound->play();
+            break;
         }
     }
     for (const ClickBinding& b : onClick) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClickSound.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -19,6 +20,7 @@ void registerUiClasses(Registry& registry) {
     registry.add<InputField>("InputField");
     registry.add<Canvas>("Canvas");
     registry.add<CanvasGroup>("CanvasGroup");
+    registry.add<ClickSound>("ClickSound");
 }
 
 }  // namespace bl

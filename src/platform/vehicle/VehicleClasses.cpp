@@ -5,6 +5,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSounds.h"
 #include "platform/vehicle/Waypoint.h"
 #include "platform/vehicle/WaypointPath.h"
 
@@ -12,6 +13,7 @@ namespace bl {
 
 void registerVehicleClasses(Registry& registry) {
     registry.add<VehicleController>("VehicleController");
+    registry.add<VehicleSounds>("VehicleSounds");
     registry.add<DrivingControls>("DrivingControls");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<WaypointPath>("WaypointPath");

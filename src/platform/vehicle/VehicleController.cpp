@@ -274,6 +274,16 @@ void VehicleController::drive(const Input& in, float step) {
 
     updateGearbox(pedal, step);
     currentSpeed = std::abs(v) * 3.6f;
+    appliedPedal = pedal;
+    appliedBrake = std::max(brake, in.handbrake);
+    const float lock = glm::radians(maxSteerAngle);
+    appliedSteer = lock > 0 ? std::clamp(m_steerAngle / lock, -1.0f, 1.0f) : 0.0f;
+    float grip = 1;
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& w = m_vehicle->getWheelInfo(i);
+        if (w.m_raycastInfo.m_isInContact) grip = std::min(grip, float(w.m_skidInfo));
+    }
+    wheelSlip = 1 - std::clamp(grip, 0.0f, 1.0f);
 }
 
 void VehicleController::updateGearbox(float pedal, float step) {

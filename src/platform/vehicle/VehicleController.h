@@ -40,6 +40,13 @@ public:
     float idleRpm = 700;
     float maxEngineRpm = 2600;
     int gear = 1;  // 1 to 6, -1 in reverse
+    // What the last step did, for the bus's sounds: the drive pedal (-1 to 1, negative in
+    // reverse), the brakes (0 to 1), the steering (-1 to 1 of the lock allowed) and how much
+    // the tyres slide (0 gripping to 1 sliding).
+    float appliedPedal = 0;
+    float appliedBrake = 0;
+    float appliedSteer = 0;
+    float wheelSlip = 0;
     float topSpeedKmh = 90;
     float maxSteerAngle = 35;  // degrees, at walking pace
     std::vector<ObjectHandle> wheels;
@@ -92,6 +99,10 @@ public:
             .field("idleRpm", &VehicleController::idleRpm)
             .field("maxEngineRpm", &VehicleController::maxEngineRpm)
             .field("gear", &VehicleController::gear)
+            .field("appliedPedal", &VehicleController::appliedPedal)
+            .field("appliedBrake", &VehicleController::appliedBrake)
+            .field("appliedSteer", &VehicleController::appliedSteer)
+            .field("wheelSlip", &VehicleController::wheelSlip)
             .field("topSpeedKmh", &VehicleController::topSpeedKmh)
             .field("maxSteerAngle", &VehicleController::maxSteerAngle)
             .field("wheels", &VehicleController::wheels)
