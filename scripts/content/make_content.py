@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated part of content/: the town template, the city scene, the main menu and
-the sounds.
-Edit the modules beside this script, run it, and commit its output; the hand-written files in
-content/ (build.json, settings.json, scenes/startup.json, demo.scn) are left alone.
+the start-up scenes and the sounds. Edit the modules beside this script, run it, and commit its
+output; the hand-written files in content/ (build.json, settings.json, demo.scn) are left alone.
 
     scripts/content/make_content.py                write the generated files into content/
     scripts/content/make_content.py --check        write them into a temporary folder and compare
@@ -21,6 +20,9 @@ The modules, one for each thing built:
     parking.py  the parking scene and its twelve levels
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
     scripted.py the scripted city scene and its two levels
+    startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
+    profile_screen.py  the profile screen
+    daily_reward.py    the daily-reward screen
     camera_paths.py  the check that no cut-scene camera passes through a building; the
                 generator writes nothing while one does
     models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
@@ -51,12 +53,15 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import camera_paths  # noqa: E402
 import city  # noqa: E402
+import daily_reward  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
 import parking  # noqa: E402
+import profile_screen  # noqa: E402
 import scripted  # noqa: E402
 import sounds  # noqa: E402
+import startup  # noqa: E402
 import town  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -79,6 +84,9 @@ def generate(write):
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
     write("scenes/scripted.json", scripted_scene)
+    write("scenes/startup.json", startup.scene())
+    write("scenes/profile.json", profile_screen.scene())
+    write("scenes/daily_reward.json", daily_reward.scene())
     for relative, data in sounds.files().items():
         write(relative, data)
 

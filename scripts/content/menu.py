@@ -214,10 +214,11 @@ def scene():
                      "SkipLevelOffRoad"),
         scripted_screen("City Story", 2),
         achievements_panel(f"{M}/Achievements", op("CloseAchivePanel")),
+        # Below the top banner the menu asks for as it opens.
         obj("Top Bar", children=[
-            image("Coin", rect(1480, 30, 60, 60), ACCENT),
-            text("Coins", rect(1550, 30, 220, 60), "0", size=44),
-            button("Plus", rect(1780, 30, 60, 60), "+", [op("PlusCoinPanel")]),
+            image("Coin", rect(1480, 190, 60, 60), ACCENT),
+            text("Coins", rect(1550, 190, 220, 60), "0", size=44),
+            button("Plus", rect(1780, 190, 60, 60), "+", [op("PlusCoinPanel")]),
         ]),
         panel("Settings", r=rect(460, 140, 1000, 800), children=[
             text("Title", rect(560, 170, 800, 90), "Settings", size=60),

@@ -39,6 +39,12 @@
 #include "rules/StreetPeopleTrigger.h"
 #include "rules/TriggerSelfAnimators.h"
 #include "rules/pathFollower.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsScript.h"
+#include "services/ConsentManager.h"
+#include "startup/DailyRewardsScreen.h"
+#include "startup/IntegrationDailyRewards.h"
+#include "startup/ProfileManager.h"
 #include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
 #include "vehicle/AdvancedFuelSystem.h"
@@ -87,6 +93,12 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<FollowWay>("FollowWay");
     registry.add<pathFollower>("pathFollower");
     registry.add<Animationtexture>("Animationtexture");
+    registry.add<AdsManager>("AdsManager");
+    registry.add<AnalyticsScript>("AnalyticsScript");
+    registry.add<ConsentManager>("ConsentManager");
+    registry.add<ProfileManager>("ProfileManager");
+    registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
+    registry.add<DailyRewardsScreen>("DailyRewardsScreen");
 
     registry.addStatic("CommonInfo.currentMode", &CommonInfo::currentMode,
                        &CommonInfo::setCurrentMode);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -12,37 +10,16 @@
 #include "startup/GameClasses.h"
 #include "startup/SmoothLoader.h"
 #include "support/RecordingAds.h"
+#include "support/TinyBuild.h"
 
 namespace busline {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A content folder of two tiny scenes, "Here" (0) and "There" (1).
-class TwoScenes {
-public:
-    static const fs::path& root() {
-        static const TwoScenes content;
-        return content.m_root;
-    }
-    ~TwoScenes() {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
-private:
-    TwoScenes() {
-        std::string pattern = (fs::temp_directory_path() / "busline-loader-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        fs::create_directories(m_root / "scenes");
-        std::ofstream(m_root / "build.json")
-            << R"({"scenes": [{"index": 0, "name": "Here", "file": "scenes/here.json"},
-                              {"index": 1, "name": "There", "file": "scenes/there.json"}]})";
-        std::ofstream(m_root / "scenes/here.json") << R"({"objects": [{"name": "Here"}]})";
-        std::ofstream(m_root / "scenes/there.json") << R"({"objects": [{"name": "There"}]})";
-    }
-    fs::path m_root;
-};
+// Two tiny scenes, "Here" (0) and "There" (1).
+const std::filesystem::path& twoScenes() {
+    static const testing::TinyBuild build({"Here", "There"});
+    return build.root();
+}
 
 class SmoothLoaderTest : public ::testing::Test {
 protected:
@@ -84,7 +61,7 @@ protected:
     bl::Engine engine;
     bl::Registry& registry = engine.addSystem(std::make_unique<bl::Registry>());
     bl::SceneLoader& loader =
-        engine.addSystem(std::make_unique<bl::SceneLoader>(engine, registry, TwoScenes::root()));
+        engine.addSystem(std::make_unique<bl::SceneLoader>(engine, registry, twoScenes()));
     bl::Handle<bl::Slider> bar;
     bl::ObjectHandle next;
 };

@@ -20,6 +20,7 @@
 #include "app/desktop/Renderer.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/ServiceOverlay.h"
 #include "app/desktop/SoundPlayer.h"
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
@@ -148,7 +149,8 @@ int DesktopApp::run() {
     ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    GameSession session({m_options.save, m_options.content, &m_err});
+    GameSession session(
+        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, true});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(false);
 
@@ -160,6 +162,7 @@ int DesktopApp::run() {
         return 1;
     }
     UiPainter painter;
+    ServiceOverlay overlay(session.ads(), session.consent());
     InputRouter input(engine);
     SoundPlayer sound(engine, m_options.content, m_err);
     std::ofstream soundMarks;
@@ -193,6 +196,11 @@ int DesktopApp::run() {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 engine.setApplicationPaused(false);
+        }
+        // A full-screen ad or the consent form takes the keys and the pointer from the game.
+        if (overlay.covering()) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) overlay.key(event.key.keysym.sym);
+            if (event.type != SDL_KEYUP && event.type != SDL_MOUSEBUTTONUP) return;
         }
         input.handle(event, painter);
     };
@@ -251,7 +259,9 @@ int DesktopApp::run() {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         ImVec2 display = ImGui::GetIO().DisplaySize;
-        painter.paint(engine, {display.x, display.y});
+        const bool covered = overlay.covering();
+        painter.paint(engine, {display.x, display.y}, !covered);
+        overlay.paint({display.x, display.y});
         SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -244,7 +244,7 @@ bl::Component* UiPainter::handlerOf(const Item& item) const {
     return nullptr;
 }
 
-void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize) {
+void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen) {
     m_scale = {windowSize.x / kCanvasWidth, windowSize.y / kCanvasHeight};
     std::vector<Layer> layers;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
@@ -258,7 +258,12 @@ void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize) {
     for (const Layer& layer : layers)
         gather(*layer.canvas, 1, true, true, true);
 
-    handleMouse();
+    if (pointerOpen) {
+        handleMouse();
+    } else {
+        m_pressed = nullptr;
+        m_held = nullptr;
+    }
     updateFocus();
 
     ImVec2 mouse = ImGui::GetIO().MousePos;

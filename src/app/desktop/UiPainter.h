@@ -37,8 +37,9 @@ public:
     // Needs an ImGui context; loads the fonts before ImGui's first frame.
     UiPainter();
 
-    // Within an ImGui frame: paints and handles this frame's mouse.
-    void paint(bl::Engine& engine, glm::vec2 windowSize);
+    // Within an ImGui frame: paints and handles this frame's mouse, unless something in front
+    // of the widgets has the pointer (then a press in progress is let go without a click).
+    void paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen = true);
 
     glm::vec2 toCanvas(glm::vec2 windowPoint) const;
     // The object of the topmost widget under a held press, empty when nothing is held.

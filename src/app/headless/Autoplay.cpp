@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -107,18 +106,7 @@ std::string labelOf(const bl::Handle<bl::Text>& t) { return t ? t->text : std::s
 }  // namespace
 
 Autoplay::Autoplay(GameSession& session, std::ostream& out, double frameTime)
-    : m_session(session), m_out(out), m_frameTime(frameTime) {}
-
-void Autoplay::say(const std::string& line) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f] ", m_session.engine().clock().gameTime);
-    m_out << stamp << line << '\n';
-}
-
-int Autoplay::fail(const std::string& reason) {
-    say("FAILED: " + reason);
-    return 1;
-}
+    : AutoplayRun(session, out, frameTime) {}
 
 template <class Condition, class Trouble>
 bool Autoplay::runFrames(Condition done, Trouble trouble, const char* waitingFor) {

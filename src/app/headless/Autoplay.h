@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/headless/AutoplayRun.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/GameSession.h"
 #include "platform/core/Reflection.h"
@@ -16,7 +17,7 @@ struct ModeRoute;
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
 // a city or parking level from the main menu to its end with the autopilot at the wheel, or a
 // tour of the garage.
-class Autoplay {
+class Autoplay : AutoplayRun {
 public:
     // Game seconds after which a level that has not ended counts as failed.
     static constexpr double kGiveUpAfter = 900;
@@ -57,13 +58,6 @@ private:
     bool openModeChoice();
     City_Mode_Gameplay* scriptedCity();
     void sayGarage(const char* step);
-    void say(const std::string& line);
-    int fail(const std::string& reason);
-
-    GameSession& m_session;
-    std::ostream& m_out;
-    double m_frameTime;
-    std::string m_failure;
 };
 
 }  // namespace busline

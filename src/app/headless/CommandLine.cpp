@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/headless/Autoplay.h"
+#include "platform/rewards/CalendarDate.h"
 
 namespace busline {
 
@@ -14,7 +15,8 @@ bool takesValue(const std::string& flag) {
     return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
            flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
            flag == "--after" || flag == "--report-frames" || flag == "--keys" ||
-           flag == "--until-complete" || flag == "--quit-after" || flag == "--sound-marks";
+           flag == "--until-complete" || flag == "--quit-after" || flag == "--sound-marks" ||
+           flag == "--date" || flag == "--set";
 }
 
 std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
@@ -129,13 +131,14 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 return out;
             }
             const std::string& mode = args[++i];
-            if (mode == "menu") {
+            if (mode == "menu" || mode == "startup") {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
             if (!Autoplay::knowsMode(mode)) {
-                out.error = "--autoplay knows the modes city, parking, scripted and menu, not '" +
-                            mode + "'";
+                out.error =
+                    "--autoplay knows the modes city, parking, scripted, menu and startup, not '" +
+                    mode + "'";
                 return out;
             }
             if (i + 1 >= args.size()) {
@@ -202,6 +205,21 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 out.error = err;
                 return out;
             }
+        } else if (flag == "--date") {
+            if (!bl::CalendarDate::parse(*value)) {
+                out.error = "--date takes a calendar day as YYYY-MM-DD, not '" + *value + "'";
+                return out;
+            }
+            o.date = *value;
+        } else if (flag == "--set") {
+            const size_t eq = value->find('=');
+            const size_t dot = value->find('.');
+            if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq) {
+                out.error = "--set takes SECTION.KEY=VALUE, as in --set ads.fillRate=0, not '" +
+                            *value + "'";
+                return out;
+            }
+            o.settings.push_back(*value);
         } else if (flag == "--quit-after") {
             if (std::string err =
                     readUntilComplete(*value, o.quitAfter, "--quit-after", "the run lasts");
@@ -245,6 +263,7 @@ std::string CommandLine::usage() {
            "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
            "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
            "               [--quit-after S] [--sound-marks FILE]\n"
+           "               [--autoplay startup] [--date YYYY-MM-DD] [--set SECTION.KEY=VALUE]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -255,6 +274,11 @@ std::string CommandLine::usage() {
            "  --content DIR     the content folder (default: the one the game was built with)\n"
            "  --autoplay city N from the main menu, play city level N (from 0) on the autopilot\n"
            "  --autoplay menu   tour the garage: browse, a refused and a good purchase, select\n"
+           "  --autoplay startup from build index 0 to the main menu: consent, profile, daily\n"
+           "                    reward, each step printed\n"
+           "  --date YYYY-MM-DD the calendar day the daily reward counts as today\n"
+           "  --set S.K=VALUE   override one entry of content/settings.json, as in\n"
+           "                    --set ads.fillRate=0 or --set consent.required=true (repeatable)\n"
            "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
            "  --screenshot FILE save a PNG of the window after --after S seconds, then quit\n"
            "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"

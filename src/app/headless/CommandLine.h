@@ -19,7 +19,8 @@ struct Options {
     std::optional<std::filesystem::path> script;
     double frameTime = 1.0 / 30;
     // --autoplay city LEVEL: play that city level (from 0) from the main menu on the autopilot;
-    // --autoplay menu: the garage tour (level unused).
+    // --autoplay menu: the garage tour; --autoplay startup: from build index 0 to the main menu
+    // (level unused for both).
     struct Autoplay {
         std::string mode;
         int level = 0;
@@ -51,6 +52,10 @@ struct Options {
     // each frame writes its game time and the sound frames mixed so far.
     std::optional<double> quitAfter;
     std::optional<std::filesystem::path> soundMarks;
+    // --date YYYY-MM-DD: the day the reward calendar counts as today; --set SECTION.KEY=VALUE:
+    // overrides of content/settings.json, in order.
+    std::optional<std::string> date;
+    std::vector<std::string> settings;
 };
 
 // Reads busline's command line:
@@ -58,6 +63,7 @@ struct Options {
 //           [--content DIR] [--autoplay city LEVEL | menu]
 //           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
 //           [--keys S:KEY,...] [--until-complete S] [--quit-after S] [--sound-marks FILE]
+//           [--date YYYY-MM-DD] [--set S.K=VALUE]
 // A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
 class CommandLine {
 public:

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/headless/SceneRef.h"
 #include "platform/core/Engine.h"
@@ -11,7 +12,9 @@
 
 namespace bl {
 class SceneLoader;
-}
+class LocalAdNetwork;
+class LocalConsent;
+}  // namespace bl
 
 namespace busline {
 
@@ -20,10 +23,18 @@ struct SessionSettings {
     std::optional<std::string> save;
     std::filesystem::path content;
     std::ostream* logEcho = nullptr;  // console lines are also printed here as they are written
+    // Overrides of the settings file, "SECTION.KEY=VALUE" (the value as JSON, else as text).
+    std::vector<std::string> overrides = {};
+    std::optional<std::string> date = {};  // YYYY-MM-DD: the reward calendar's today
+    // The desktop game: a player closes full-screen ads and answers the consent form.
+    bool playerPresent = false;
 };
 
 // The game as every front end sets it up: the engine with its key store, the class tables of
-// the game and the scene loader with its build list.
+// the game, the scene loader with its build list, and the outside services (ad network,
+// consent, analytics, reward calendar, HTTPS, device information), configured here from the
+// "ads", "consent", "analytics", "rewards", "net" and "device" sections of
+// content/settings.json and the command line's overrides.
 class GameSession {
 public:
     explicit GameSession(const SessionSettings& settings);
@@ -33,6 +44,9 @@ public:
     bl::Engine& engine() { return m_engine; }
     const bl::Registry& registry() const { return *m_registry; }
     bl::SceneLoader& loader() { return *m_loader; }
+    // Our own ad network and consent service, which the desktop game draws.
+    bl::LocalAdNetwork& ads() { return *m_ads; }
+    bl::LocalConsent& consent() { return *m_consent; }
 
     // Loads the scene the game starts in and runs its first frames (a frame of 0 s). Empty when
     // it is running, otherwise why not: a save the game must not start on (another copy holds
@@ -43,7 +57,12 @@ public:
     std::string unsavedProgress();
 
 private:
+    void installServices(const SessionSettings& settings,
+                         const std::optional<std::filesystem::path>& savePath);
+
     bl::Engine m_engine;
+    bl::LocalAdNetwork* m_ads = nullptr;
+    bl::LocalConsent* m_consent = nullptr;
     // Both are systems of the engine, which keeps its systems until its scenes are gone: the
     // components point into the class tables until they are destroyed.
     bl::Registry* m_registry = nullptr;

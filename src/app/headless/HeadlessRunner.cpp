@@ -10,6 +10,7 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/JsonMatch.h"
 #include "app/headless/ScenarioConsole.h"
+#include "app/headless/StartupAutoplay.h"
 
 namespace busline {
 
@@ -42,9 +43,14 @@ int HeadlessRunner::play(bool demo) {
         }
     }
 
-    GameSession session({m_options.save, m_options.content, &m_err});
+    GameSession session(
+        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, false});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(true);
+    if (m_options.autoplay && m_options.autoplay->mode == "startup") {
+        const int code = StartupAutoplay(session, m_out, m_options.frameTime).play();
+        return finish(session, code);
+    }
     if (m_options.autoplay) {
         const int code = Autoplay(session, m_out, m_options.frameTime).play(*m_options.autoplay);
         return finish(session, code);

@@ -8,6 +8,8 @@
 #include "app/headless/JsonMatch.h"
 #include "app/headless/SceneSwitch.h"
 #include "app/headless/Snapshot.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/consent/LocalConsent.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/KeyStore.h"
@@ -105,6 +107,8 @@ const std::vector<ScenarioConsole::Command>& ScenarioConsole::commands() {
         {"expect", "expect active|key|nokey|value|text|log|scene|timescale ...", 1, 4,
          &ScenarioConsole::expect},
         {"dump", "dump", 0, 0, &ScenarioConsole::dump},
+        {"ad", "ad close", 1, 1, &ScenarioConsole::ad},
+        {"consent", "consent accept|decline", 1, 1, &ScenarioConsole::consent},
     };
     return table;
 }
@@ -408,6 +412,27 @@ std::string ScenarioConsole::set(const Args& a, bl::Json& r) {
 
 std::string ScenarioConsole::dump(const Args&, bl::Json& r) {
     r["snapshot"] = takeSnapshot(m_engine, m_registry, m_selectors);
+    return {};
+}
+
+// The player's close button on the full-screen ad: before its end a rewarded one pays nothing.
+std::string ScenarioConsole::ad(const Args& a, bl::Json& r) {
+    if (a[0].text != "close") return "ad takes close, not '" + a[0].text + "'";
+    auto* ads = dynamic_cast<bl::LocalAdNetwork*>(bl::AdNetwork::of(m_engine));
+    auto shown = ads ? ads->fullScreen() : std::nullopt;
+    if (!shown) return "no full-screen ad is showing";
+    r["unit"] = shown->unit;
+    r["elapsed"] = shown->elapsed;
+    ads->closeFullScreen();
+    return {};
+}
+
+std::string ScenarioConsole::consent(const Args& a, bl::Json&) {
+    if (a[0].text != "accept" && a[0].text != "decline")
+        return "consent takes accept or decline, not '" + a[0].text + "'";
+    auto* form = dynamic_cast<bl::LocalConsent*>(bl::ConsentService::of(m_engine));
+    if (!form || !form->formShowing()) return "no consent form is showing";
+    form->answer(a[0].text == "accept");
     return {};
 }
 

@@ -66,6 +66,8 @@ private:
     std::string set(const Args& a, bl::Json& r);
     std::string expect(const Args& a, bl::Json& r);
     std::string dump(const Args& a, bl::Json& r);
+    std::string ad(const Args& a, bl::Json& r);
+    std::string consent(const Args& a, bl::Json& r);
 
     std::string expectActive(const Args& a, bl::Json& r);
     std::string expectKey(const Args& a, bl::Json& r);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/consent/LocalConsent.h"
 #include "platform/core/Scene.h"
 
 namespace busline {
@@ -74,6 +76,26 @@ bl::Json takeSnapshot(bl::Engine& engine, const bl::Registry& registry,
         statics[name] = info.codec->save(info.locate(engine));
     }
     out["statics"] = std::move(statics);
+
+    // What our own ad network and consent service put in front of the player.
+    if (auto* ads = dynamic_cast<bl::LocalAdNetwork*>(bl::AdNetwork::of(engine))) {
+        bl::Json banners = bl::Json::array();
+        for (const auto& b : ads->visibleBanners()) {
+            banners.push_back({{"unit", b.unit},
+                               {"position", bl::LocalAdNetwork::positionName(b.position)},
+                               {"size", bl::LocalAdNetwork::sizeName(b.size)}});
+        }
+        bl::Json fullScreen = nullptr;
+        if (auto ad = ads->fullScreen()) {
+            fullScreen = {{"format", bl::LocalAdNetwork::formatName(ad->format)},
+                          {"unit", ad->unit},
+                          {"elapsed", ad->elapsed},
+                          {"length", ad->length}};
+        }
+        out["ads"] = {{"banners", std::move(banners)}, {"fullScreen", std::move(fullScreen)}};
+    }
+    if (auto* consent = dynamic_cast<bl::LocalConsent*>(bl::ConsentService::of(engine)))
+        out["consentForm"] = consent->formShowing();
     return out;
 }
 

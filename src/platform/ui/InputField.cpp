@@ -11,6 +11,20 @@ void InputField::SetText(std::string value) {
         value.resize(cut);
     }
     text = std::move(value);
+    // A listener may remove itself while being told.
+    auto listeners = m_listeners;
+    for (auto& [id, listener] : listeners) {
+        if (listener) listener(text);
+    }
+}
+
+InputField::ListenerId InputField::addListener(std::function<void(const std::string&)> listener) {
+    m_listeners.emplace_back(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void InputField::removeListener(ListenerId id) {
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace bl

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Widget.h"
 
@@ -14,8 +17,13 @@ public:
     int characterLimit = 0;  // 0 for no limit
     bool interactable = true;
 
-    // Types into the field as a player would, keeping to the character limit.
+    // Types into the field as a player would, keeping to the character limit; then tells the
+    // listeners added in code.
     void SetText(std::string value);
+
+    using ListenerId = uint64_t;
+    ListenerId addListener(std::function<void(const std::string&)> listener);
+    void removeListener(ListenerId id);
 
     static void describe(Table<InputField>& t) {
         t.inherit<Widget>()
@@ -25,6 +33,10 @@ public:
             .field("interactable", &InputField::interactable)
             .operation("SetText", &InputField::SetText);
     }
+
+private:
+    std::vector<std::pair<ListenerId, std::function<void(const std::string&)>>> m_listeners;
+    ListenerId m_nextListener = 1;
 };
 
 }  // namespace bl

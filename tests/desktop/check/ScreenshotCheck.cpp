@@ -1,10 +1,11 @@
 // Checks that a screenshot of the game shows what its screen must.
-//   screenshot_check FILE.png [driving|pause|complete]
+//   screenshot_check FILE.png [driving|pause|complete|consent|profile]
 // Every screen: enough distinct colours that it is no blank picture. Driving (or no screen
 // named): a HUD band at the top that is not one flat colour, and the guidance arrow in its box
 // beside the clock. Pause: the panel's title and its Resume button. Complete: the gold title
-// and the Next level button.
-// Places are the HUD's own, on its 1920 x 1080 canvas, scaled to the picture.
+// and the Next level button. Consent: the form's card and its Accept button. Profile: the two
+// gender buttons under the top banner.
+// Places are the screens' own, on their 1920 x 1080 canvas, scaled to the picture.
 #include <stb_image.h>
 
 #include <cstdio>
@@ -61,6 +62,13 @@ std::vector<Mark> marksOf(const char* screen) {
     if (!std::strcmp(screen, "complete"))
         return {{"the gold title", 660, 180, 600, 90, 0xFF, 0xD2, 0x4A, 50, 0.04f},
                 {"the Next level button", 670, 640, 580, 80, 0xF2, 0xA9, 0x3B, 40, 0.75f}};
+    if (!std::strcmp(screen, "consent"))
+        return {{"the consent form", 400, 640, 1120, 50, 0xFA, 0xFA, 0xF7, 10, 0.9f},
+                {"the Accept button", 1020, 710, 420, 100, 0x2E, 0x86, 0xAB, 20, 0.6f}};
+    if (!std::strcmp(screen, "profile"))
+        return {{"the top banner", 0, 0, 1920, 150, 0xE4, 0xE4, 0xDE, 12, 0.5f},
+                {"the Male button", 540, 480, 360, 120, 0x3E, 0x7C, 0xB1, 20, 0.6f},
+                {"the Female button", 1020, 480, 360, 120, 0xC2, 0x18, 0x5B, 20, 0.6f}};
     return {};
 }
 
@@ -69,7 +77,8 @@ std::vector<Mark> marksOf(const char* screen) {
 int main(int argc, char** argv) {
     const char* screen = argc == 3 ? argv[2] : "any";
     if (argc < 2 || argc > 3 || (argc == 3 && marksOf(screen).empty())) {
-        std::fprintf(stderr, "usage: screenshot_check FILE.png [driving|pause|complete]\n");
+        std::fprintf(stderr,
+                     "usage: screenshot_check FILE.png [driving|pause|complete|consent|profile]\n");
         return 2;
     }
     Picture p;

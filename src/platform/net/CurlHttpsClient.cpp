@@ -1,0 +1,137 @@
+#include "platform/net/CurlHttpsClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "platform/core/Engine.h"
+
+namespace bl {
+
+namespace {
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlHttpsClient::CurlHttpsClient(Engine& engine, std::optional<std::filesystem::path> certificates)
+    : m_engine(engine), m_certificates(std::move(certificates)) {
+    globalInit();
+    m_multi = curl_multi_init();
+    m_worker = std::thread([this] { work(); });
+}
+
+CurlHttpsClient::~CurlHttpsClient() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    curl_multi_wakeup(m_multi);
+    m_worker.join();
+    curl_multi_cleanup(m_multi);
+}
+
+void CurlHttpsClient::get(const std::string& address, double timeoutSeconds, Done done) {
+    const uint64_t id = m_nextId++;
+    m_done[id] = std::move(done);
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back({id, address, timeoutSeconds});
+        ++m_inFlight;
+    }
+    m_wake.notify_all();
+    curl_multi_wakeup(m_multi);
+}
+
+void CurlHttpsClient::work() {
+    CURLM* multi = m_multi;
+    std::unordered_map<CURL*, uint64_t> running;
+    auto finish = [&](uint64_t id, Response r) {
+        std::lock_guard lock(m_mutex);
+        m_results.push_back({id, std::move(r)});
+        --m_inFlight;
+        m_finished.notify_all();
+    };
+    while (true) {
+        std::deque<Request> taken;
+        {
+            std::unique_lock lock(m_mutex);
+            if (running.empty())
+                m_wake.wait(lock, [&] { return m_stopping || !m_requests.empty(); });
+            if (m_stopping) break;
+            taken.swap(m_requests);
+        }
+        for (Request& q : taken) {
+            CURL* easy = curl_easy_init();
+            if (!easy) {
+                finish(q.id, {0, CURLE_FAILED_INIT, "Could not start a transfer."});
+                continue;
+            }
+            curl_easy_setopt(easy, CURLOPT_URL, q.address.c_str());
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (m_certificates) curl_easy_setopt(easy, CURLOPT_CAINFO, m_certificates->c_str());
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // libcurl reads 0 as no timeout at all, and a frame on the virtual clock waits for
+            // every request: each one ends within its time, at least a millisecond.
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             std::max(1L, static_cast<long>(q.timeout * 1000)));
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+            curl_multi_add_handle(multi, easy);
+            running[easy] = q.id;
+        }
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            Response r;
+            r.errorCode = msg->data.result;
+            if (r.errorCode == CURLE_OK) {
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+            } else {
+                r.error = curl_easy_strerror(msg->data.result);
+            }
+            const uint64_t id = running[easy];
+            running.erase(easy);
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            finish(id, std::move(r));
+        }
+        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    for (auto& [easy, id] : running) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+    }
+}
+
+void CurlHttpsClient::beforeFrame() {
+    std::vector<Result> results;
+    {
+        std::unique_lock lock(m_mutex);
+        // Every request carries its own timeout, so this wait ends.
+        if (m_engine.virtualClock()) m_finished.wait(lock, [&] { return m_inFlight == 0; });
+        results.swap(m_results);
+    }
+    for (Result& r : results) {
+        auto it = m_done.find(r.id);
+        if (it == m_done.end()) continue;
+        Done done = std::move(it->second);
+        m_done.erase(it);
+        if (done) done(r.response);
+    }
+}
+
+}  // namespace bl

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/HttpsClient.h"
+
+namespace bl {
+
+// HTTPS on libcurl's multi interface, on a worker thread of its own: loading certificates and
+// connecting never stall a frame. Peers and host names are always verified (against the
+// system's certificates, or a given certificate file); only https is allowed, redirects are
+// not followed. On the virtual clock each frame waits for the requests made before it, so a
+// run gives the same outcome at any speed.
+class CurlHttpsClient : public HttpsClient {
+public:
+    explicit CurlHttpsClient(Engine& engine,
+                             std::optional<std::filesystem::path> certificates = std::nullopt);
+    ~CurlHttpsClient() override;
+
+    void get(const std::string& address, double timeoutSeconds, Done done) override;
+    void beforeFrame() override;
+
+private:
+    struct Request {
+        uint64_t id;
+        std::string address;
+        double timeout;
+    };
+    struct Result {
+        uint64_t id;
+        Response response;
+    };
+    void work();
+
+    Engine& m_engine;
+    std::optional<std::filesystem::path> m_certificates;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::deque<Request> m_requests;
+    std::vector<Result> m_results;
+    size_t m_inFlight = 0;  // asked for and not yet in m_results
+    bool m_stopping = false;
+    std::unordered_map<uint64_t, Done> m_done;  // main thread only
+    uint64_t m_nextId = 1;
+    void* m_multi = nullptr;  // the worker's multi handle, woken when a request comes
+    std::thread m_worker;
+};
+
+}  // namespace bl

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/headless/GameSession.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/rewards/RewardCalendar.h"
+#include "support/TinyBuild.h"
+
+namespace busline {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder with the given settings file, and a save folder beside it.
+class SessionFolders {
+public:
+    explicit SessionFolders(const std::string& settings) {
+        std::ofstream(build.root() / "settings.json") << settings;
+        std::string pattern = (fs::temp_directory_path() / "busline-save-XXXXXX").string();
+        saves = mkdtemp(pattern.data());
+    }
+    ~SessionFolders() {
+        std::error_code ec;
+        fs::remove_all(saves, ec);
+    }
+    SessionSettings settings(std::vector<std::string> overrides = {}) const {
+        return {(saves / "save.db").string(), build.root(), nullptr,
+                std::move(overrides),         {},           false};
+    }
+    testing::TinyBuild build{{"Startup", "Next"}};
+    fs::path saves;
+};
+
+TEST(GameSession, TheSettingsFileConfiguresTheServicesAndTheCommandLineHasTheLastWord) {
+    SessionFolders folders(R"({"ads": {"showSeconds": 5, "loadSeconds": 2},
+                               "device": {"memoryMB": 2047},
+                               "rewards": {"amounts": [10, 20]}})");
+    GameSession session(folders.settings(
+        {"ads.showSeconds=1", "ads.failing=[\"banner\"]", "rewards.today=2026-12-24"}));
+    bl::Engine& engine = session.engine();
+    EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 1) << "the command line wins";
+    EXPECT_DOUBLE_EQ(session.ads().settings().loadSeconds, 2) << "the file's own value stays";
+    EXPECT_EQ(session.ads().settings().failing, std::set<bl::AdFormat>{bl::AdFormat::Banner});
+    EXPECT_EQ(bl::DeviceInfo::of(engine)->systemMemoryMB(), 2047);
+    ASSERT_NE(bl::RewardCalendar::of(engine), nullptr);
+    EXPECT_EQ(bl::RewardCalendar::of(engine)->rewards().size(), 2u);
+    EXPECT_FALSE(engine.log().contains("Settings:"));
+}
+
+TEST(GameSession, BadSettingsAreReportedOneByOneAndTheRestIsUsed) {
+    SessionFolders folders(R"({"ads": {"fillRate": 2, "showSeconds": "long", "loadSeconds": 1}})");
+    GameSession session(folders.settings({"adsfillRate", "consent.answer=maybe"}));
+    const bl::Log& log = session.engine().log();
+    for (const char* part :
+         {"settings \"ads.fillRate\": 2.0 is outside 0.0 to 1.0",
+          "settings \"ads.showSeconds\": not a number", "'adsfillRate' is not SECTION.KEY=VALUE",
+          "\"maybe\" is not accept, decline or player"}) {
+        EXPECT_TRUE(log.contains(part)) << part;
+    }
+    EXPECT_DOUBLE_EQ(session.ads().settings().fillRate, 1) << "a refused value keeps its default";
+    EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 3);
+    EXPECT_DOUBLE_EQ(session.ads().settings().loadSeconds, 1);
+}
+
+TEST(GameSession, ADamagedSettingsFileLeavesEveryDefault) {
+    SessionFolders folders("{\"ads\": {\"showSeconds\": 5,");
+    GameSession session(folders.settings());
+    EXPECT_TRUE(session.engine().log().contains("are not a JSON object: defaults are used"));
+    EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 3);
+}
+
+TEST(GameSession, AnalyticsEventsGoBesideTheSave) {
+    SessionFolders folders("{}");
+    GameSession session(folders.settings());
+    bl::AnalyticsService* analytics = bl::AnalyticsService::of(session.engine());
+    ASSERT_NE(analytics, nullptr);
+    ASSERT_TRUE(analytics->start());
+    analytics->logEvent("LevelNo1");
+    EXPECT_TRUE(fs::exists(folders.saves / "events.jsonl"));
+}
+
+}  // namespace
+}  // namespace busline

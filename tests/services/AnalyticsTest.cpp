@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/JsonLinesAnalytics.h"
+#include "services/AnalyticsScript.h"
+#include "services/ServiceWorld.h"
+
+namespace busline {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = bl::AnalyticsService::Status;
+
+class AnalyticsTest : public ::testing::Test, public testing::ServiceWorld {
+protected:
+    AnalyticsTest() {
+        std::string pattern = (fs::temp_directory_path() / "busline-events-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+    }
+    ~AnalyticsTest() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    bl::JsonLinesAnalytics& service(Status dependencies, const fs::path& file) {
+        bl::JsonLinesAnalytics::Settings s;
+        s.dependencies = dependencies;
+        return static_cast<bl::JsonLinesAnalytics&>(engine.addSystem<bl::AnalyticsService>(
+            std::make_unique<bl::JsonLinesAnalytics>(engine, s, file)));
+    }
+    AnalyticsScript& script() {
+        auto* a = engine.activeScene().create("Analytics")->add<AnalyticsScript>();
+        run(0.5);
+        return *a;
+    }
+    std::vector<nlohmann::json> lines() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(file());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    fs::path file() const { return folder / bl::JsonLinesAnalytics::kFileName; }
+    fs::path folder;
+};
+
+TEST_F(AnalyticsTest, EventsLandAsJsonLinesBesideTheSaveAndOutliveTheirScene) {
+    service(Status::Available, file());
+    script();
+    EXPECT_TRUE(engine.log().contains("Dependicies Found"));
+    ASSERT_TRUE(loader.load("Next"));
+    run(kFrame);
+    ASSERT_TRUE(AnalyticsScript::instance);
+    AnalyticsScript::instance->EventCall("City Mode Level No.3");
+
+    auto written = lines();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0]["name"], "Game_Started");
+    EXPECT_EQ(written[1]["name"], "City Mode Level No.3") << "names go out exactly as built";
+    for (const auto& line : written) {
+        EXPECT_TRUE(line["parameters"].is_object());
+        EXPECT_TRUE(line["time"].is_string());
+        EXPECT_EQ(line["time"].get<std::string>().size(), 20u) << line["time"];
+    }
+}
+
+TEST_F(AnalyticsTest, MissingDependenciesAreReportedAndLaterEventsFailQuietly) {
+    service(Status::UnavailableMissing, file());
+    AnalyticsScript& a = script();
+    EXPECT_TRUE(
+        engine.log().contains("Could not resolve all analytics dependencies: "
+                              "UnavailableMissing"));
+    a.EventCall("LevelNo1");
+    EXPECT_FALSE(fs::exists(file())) << "no Game_Started, and nothing after it";
+    EXPECT_TRUE(engine.log().contains("LevelNo1")) << "the refusal is printed, not thrown";
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFileKeepsTheEventsInMemoryAndSaysSoOnce) {
+    std::ofstream(folder / "blocker") << "a file where the folder should be";
+    bl::JsonLinesAnalytics& s = service(Status::Available, folder / "blocker" / "events.jsonl");
+    AnalyticsScript& a = script();
+    a.EventCall("LevelNo2");
+    EXPECT_EQ(s.events().size(), 2u);
+    EXPECT_EQ(engine.log().count("events are kept in memory only"), 1u);
+}
+
+}  // namespace
+}  // namespace busline
