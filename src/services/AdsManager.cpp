@@ -271,8 +271,8 @@ void AdsManager::HideBanner(bl::AdId view) {
 // Once the ad has loaded it takes its slot (of two loads in flight the newer one wins); its
 // impression marks an ad on screen, and its close clears that and the return from the
 // background and loads the slot again.
-void AdsManager::loadFullScreen(bl::AdFormat format, const std::string& unit, SlotOf slot,
-                                Reload reload) {
+void AdsManager::loadFullScreen(bl::AdFormat format, const std::string& unit, const SlotOf& slot,
+                                const Reload& reload) {
     bl::AdNetwork* ads = network();
     if (!ads) return;
     auto self = handle<AdsManager>();

@@ -235,7 +235,8 @@ private:
     void checkForAdIds();
     using SlotOf = std::function<bl::AdId&(AdsManager&)>;
     using Reload = std::function<void(AdsManager&)>;
-    void loadFullScreen(bl::AdFormat format, const std::string& unit, SlotOf slot, Reload reload);
+    void loadFullScreen(bl::AdFormat format, const std::string& unit, const SlotOf& slot,
+                        const Reload& reload);
     void LoadInterstitial(int k);
     void ShowRewarded(Reward reward);
     void reward(Reward reward);

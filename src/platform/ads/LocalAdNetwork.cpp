@@ -188,7 +188,7 @@ void LocalAdNetwork::listen(AdId ad, FullScreenEvents events) {
 void LocalAdNetwork::show(AdId ad, std::function<void()> rewardEarned) {
     auto it = m_ads.find(ad);
     if (it == m_ads.end() || it->second.format == AdFormat::Banner) return;
-    auto fail = [this, ad](std::string why) {
+    auto fail = [this, ad](const std::string& why) {
         later(0, ad, [this, ad, why] {
             if (auto failed = m_ads.at(ad).events.failedToShow) failed(why);
         });
