@@ -7,6 +7,7 @@ import math
 
 import garage
 import hud
+import props
 from objects import PARKING_INDEX, box_collider, comp, flat_box, mesh, obj, ref, vec
 from ui import button, call, rect, text
 
@@ -59,6 +60,7 @@ class Level:
         self.finish = None
         self.bay_at = None
         self.bays = 0
+        self.props = []
 
     def begin(self, x, z, heading):
         self.start = (x, z, heading)
@@ -159,6 +161,7 @@ class Level:
             obj("Route", components=[comp("WaypointPath")], children=waypoints),
             obj("Markings", children=self.markings),
             obj("Obstacles", children=self.obstacles),
+            *self.props,
             self.finish,
         ])
         return root, L
@@ -299,6 +302,10 @@ def corridor_row(i):
     lv = Level(i, "Depot row", "Through the depot lane and into the free bay between the "
                                 "buses.")
     lv.begin(-20, -70, 0)
+    # The depot's barrier rises for the bus as it comes up the lane.
+    gx, gz = world((-20, -52))
+    lv.props.append(props.barrier_gate("Depot Gate", f"/Levels/Level {i + 1}/Depot Gate", (gx, gz),
+                                       0, width=8))
     lv.barrier((-25, -80), (-25, -8))
     lv.barrier((-15, -80), (-15, -20))
     lv.barrier((-15, -20), (24, -20))
