@@ -22,6 +22,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/Sky.h"
 
 namespace busline {
 
@@ -48,6 +49,14 @@ constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
 constexpr int kRaindrops = 2400;
 
+// The shader's number for a built-in shape's pattern: 0 none, 1 stripes, 2 waves, 3 checker.
+float patternIndex(const std::string& name) {
+    if (name == "stripes") return 1;
+    if (name == "waves") return 2;
+    if (name == "checker") return 3;
+    return 0;
+}
+
 int kindIndex(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
         if (name == kKindNames[i]) return i;
@@ -67,6 +76,8 @@ layout(location = 7) in vec4 aEmissive;
 // colour tints the vertex (a model's paint, every built-in shape).
 layout(location = 8) in vec4 aOwnColor;
 layout(location = 9) in vec4 aOwnLight;
+// A built-in shape's pattern: its number, then how far it has scrolled.
+layout(location = 10) in vec4 aPattern;
 uniform mat4 uViewProjection;
 uniform mat4 uFlatten;
 uniform int uPass;
@@ -77,8 +88,15 @@ uniform float uLights;
 uniform float uShadow;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vSurface;
+flat out float vPattern;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    // A pattern repeats across each face of the unit shape: the top and bottom use x and z,
+    // the sides run round the shape and up it; the offset moves it along.
+    vSurface = (abs(aNormal.y) > 0.5 ? aPosition.xz : vec2(aPosition.x + aPosition.z, aPosition.y))
+               + 0.5 - aPattern.yz;
+    vPattern = aPattern.x;
     vec4 base = aOwnColor * mix(vec4(1.0), aColor, aOwnLight.w);
     if (uPass == 1) {
         world = uFlatten * world;
@@ -103,6 +121,8 @@ void main() {
 const char* kSceneFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vSurface;
+flat in float vPattern;
 uniform int uPass;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
@@ -113,9 +133,19 @@ void main() {
         fragColor = vColor;
         return;
     }
+    vec3 color = vColor.rgb;
+    if (vPattern > 0.5) {
+        vec2 f = fract(vSurface * 4.0);
+        float shade = vPattern > 2.5 ? ((f.x < 0.5) != (f.y < 0.5) ? 1.0 : 0.0)
+                    : vPattern > 1.5
+                        ? 0.5 + 0.5 * sin(6.2831853 * (vSurface.x * 4.0 +
+                                                      0.25 * sin(6.2831853 * vSurface.y * 3.0)))
+                        : (f.x < 0.5 ? 1.0 : 0.0);
+        color = mix(color, color * 0.45 + vec3(0.08), shade);
+    }
     vec3 d = vWorld - uEye;
     float fog = min(dot(d, d) * uFog, 0.85);
-    fragColor = vec4(mix(vColor.rgb, uHorizon, fog), vColor.a);
+    fragColor = vec4(mix(color, uHorizon, fog), vColor.a);
 }
 )";
 
@@ -292,6 +322,10 @@ size_t Renderer::upload(const MeshBuilder::Mesh& mesh, const std::vector<Paint>&
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(offsetof(Instance, emissive)));
     glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, pattern)));
+    glVertexAttribDivisor(10, 1);
     glBindVertexArray(0);
     return m_shapes.size() - 1;
 }
@@ -494,6 +528,8 @@ void Renderer::collect(const bl::Object& object, Found& found) {
                         {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a},
                         glm::vec4(0.0f)};
             if (in.color.a <= 0) continue;
+            in.pattern = {patternIndex(mesh->texture), mesh->textureOffset.x, mesh->textureOffset.y,
+                          0};
             // The capsule is two units tall, every other shape fits the unit cube.
             glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);
             add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, in.color.a < 1,
@@ -550,6 +586,12 @@ Atmosphere Renderer::atmosphere(bl::Engine& engine, const Found& found) {
         return a;
     }
     Atmosphere a;
+    // A scene that chose its own sky has it; the fog fades into the same horizon.
+    if (const auto* sky = engine.system<bl::Sky>(); sky && sky->material()) {
+        const bl::SkyMaterial& m = *sky->material();
+        a.horizon = {m.horizon.r, m.horizon.g, m.horizon.b};
+        a.zenith = {m.zenith.r, m.zenith.g, m.zenith.b};
+    }
     if (found.light) {
         const bl::Object& o = found.light->object();
         a.sunDirection = glm::normalize(o.forward());

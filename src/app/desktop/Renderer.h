@@ -67,7 +67,8 @@ private:
         glm::vec4 color;
         glm::vec4 emissive;  // its own light; w lights it whatever the time of day
         float top = 0;
-        glm::vec4 bounds{0.0f};  // a sphere round it, for leaving out what the view misses
+        glm::vec4 bounds{0.0f};   // a sphere round it, for leaving out what the view misses
+        glm::vec4 pattern{0.0f};  // a built-in shape's pattern number, then its offset
     };
     // A vertex's own colour and light; light.w is 1 where the instance's colour tints it.
     struct Paint {
