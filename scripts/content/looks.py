@@ -90,6 +90,17 @@ def dress_person(o, index):
     o["components"] = [model(f"person-{index % 3 + 1}", colour)]
 
 
+def dress_walker(o, index):
+    """A figure on a path (a walker, a passenger on the way to the door): it keeps its place,
+    its path and its components, and its model stands on the ground under it."""
+    colour = meshes(o)[0]["fields"]["color"]
+    drop_meshes(o)
+    del o["scale"]
+    o.setdefault("children", []).append(obj(
+        "Model", position=vec(0, -o["position"][1], 0),
+        components=[model(f"person-{index % 3 + 1}", colour)]))
+
+
 def dress_shelter(o):
     for c in o["children"]:
         drop_meshes(c)
@@ -116,6 +127,10 @@ def dress(objects):
                 dress_tree(o)
         elif name.startswith("Person ") and ms and ms[0]["fields"]["mesh"] == "capsule":
             dress_person(o, people[0])
+            people[0] += 1
+        elif name.split()[0] in ("Walker", "Passenger") and ms and ms[0]["fields"]["mesh"] == \
+                "capsule":
+            dress_walker(o, people[0])
             people[0] += 1
         elif name == "Shelter" and any(c["name"] == "Roof" for c in o.get("children", [])):
             dress_shelter(o)
@@ -229,6 +244,17 @@ def dress_parking(scene):
     objects = scene["objects"]
     dress(objects)
     dress_buses(objects)
+    return scene
+
+
+def dress_scripted(scene):
+    """The story city drawn as the others: its people and trees by their models, and its bus by
+    the city bus's, whose doors open with the bus's own animator in place of the layout's leaf."""
+    objects = scene["objects"]
+    dress(objects)
+    bus = next(o for o in objects if o["name"] == "Bus")
+    dress_bus(bus, 0)
+    drop_children(bus, {"Door"})
     return scene
 
 

@@ -28,8 +28,8 @@ The modules, one for each thing built:
     models.py   the models (buses, people, cars, street furniture, buildings) as .glb files;
                 glb.py writes them
     looks.py    how the laid-out scenes are drawn: models in place of plain shapes (the buses
-                in the city and on the parking ground too), street furniture, the garage's
-                showroom, each city level's time of day and weather
+                in the city, on the parking ground and in the story city too), street
+                furniture, the garage's showroom, each city level's time of day and weather
     scene_sounds.py  the sound sources the scenes carry
     sounds.py   the sound files in content/sounds/ and the list of them
 
@@ -83,7 +83,7 @@ def generate(write):
     write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
-    write("scenes/scripted.json", scripted_scene)
+    write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())

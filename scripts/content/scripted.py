@@ -104,13 +104,14 @@ def bus():
         box_collider((2.5, H - 0.4, BUS_LENGTH), center=(0, 0.5 + H / 2, 0)),
         comp("VehicleController", engineRunning=True, wheels=wheel_paths),
         comp("AudioSource", clip="engine-idle", loop=True),
+        # The door's: its "open" slides the leaf (or the model's doors) aside.
+        comp("Animator"),
     ], children=body + [
-        obj("Door", position=vec(1.27, 0, BUS_LENGTH / 2 - 1.2), components=[comp("Animator")],
-            children=[
+        obj("Door", position=vec(1.27, 0, BUS_LENGTH / 2 - 1.2), children=[
                 # The leaf slides back along the side as the door opens.
                 obj("Leaf", position=vec(0.03, 1.6, 0), scale=[0.06, 2.6, 1.3], components=[
                     mesh("box", "#1D3F55"),
-                    props.pose(f"{BUS}/Door#Animator", seconds=0.8, parameter="open",
+                    props.pose(f"{BUS}#Animator", seconds=0.8, parameter="open",
                                onOffset=[0.12, 0, -1.35])]),
             ]),
         props.seats("Seats", SEATS, BUS_LENGTH),
@@ -250,7 +251,7 @@ def scene():
         Canvase_Panel=["/HUD/Game Panel", "/HUD/End Panel"],
         Player_Start_0=spots,
         Sky_M={"horizon": "#F6C99B", "zenith": "#4C6FA8"},
-        Door=f"{BUS}/Door#Animator",
+        Door=f"{BUS}#Animator",
         Back_Music="/Music#AudioSource")])
     return {"objects": [
         gameplay, camera, music, hud, bus(), starts,

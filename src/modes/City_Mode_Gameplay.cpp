@@ -1,5 +1,7 @@
 #include "modes/City_Mode_Gameplay.h"
 
+#include <algorithm>
+
 #include "menu/LevelSelection.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -31,6 +33,8 @@ void setEntry(const std::vector<bl::ObjectHandle>& list, size_t i, bool active) 
 }
 
 }  // namespace
+
+bl::Handle<City_Mode_Gameplay> City_Mode_Gameplay::current;
 
 void City_Mode_Gameplay::describe(bl::Table<City_Mode_Gameplay>& t) {
     t.field("levelTest", &City_Mode_Gameplay::levelTest)
@@ -67,6 +71,7 @@ void City_Mode_Gameplay::describe(bl::Table<City_Mode_Gameplay>& t) {
 }
 
 void City_Mode_Gameplay::onFirstFrame() {
+    current = handle<City_Mode_Gameplay>();
     engine().need<bl::Screen>().setSleepTimeout(bl::Screen::kNeverSleep);
     if (bl::Object* control = Vehicle_Camera_Control.get()) {
         if (auto* follow = control->get<bl::FollowCamera>()) {
@@ -118,6 +123,11 @@ bl::Sequence City_Mode_Gameplay::Level_1() {
     setEntry(Cut_Scene, 1, false);
     bl::activate(Start_Button);
     setVehicleCamera(true);
+}
+
+bl::Object* City_Mode_Gameplay::route() const {
+    bl::Object* level = entry(Level_No, static_cast<size_t>(std::max(LevelSelection::Level, 0)));
+    return level ? level->child("Route") : nullptr;
 }
 
 void City_Mode_Gameplay::Engine_Start() {

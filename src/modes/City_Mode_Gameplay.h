@@ -48,12 +48,17 @@ public:
     bl::Handle<bl::AudioSource> Crash;
     bl::Handle<bl::AudioSource> Siren;
 
+    // The scripted city being played; empty once its scene is gone.
+    static bl::Handle<City_Mode_Gameplay> current;
+
     // Before the first frame; every object of the scene exists. Prepares the camera and the
     // controls, marks the level as started and runs its opening.
     void onFirstFrame() override;
 
     // The start button: the bus is the player's.
     void Engine_Start();
+    // The path the level being played follows to its end, if the scene gives it one.
+    bl::Object* route() const;
     // The next scripted level, or out of the scripted city after the last one.
     void Next();
     // The closing of the level being played. The scene runs it (the end of each level's route

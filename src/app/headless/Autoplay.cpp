@@ -400,17 +400,14 @@ int Autoplay::playScripted(int level) {
     auto gone = [&]() -> std::string {
         return scriptedCity() == city ? std::string() : "the scripted level went away";
     };
-    if (!runFrames([&] { return active(city->Start_Button); }, gone, "the start button"))
-        return fail(m_failure);
-    say("opening done: the door has closed");
-    if (!press(city->Start_Button, "the start button")) return fail(m_failure);
-    bl::Object* bus = city->Player.get();
-    bl::Object* route = city->Level_No[index]->child("Route");
-    if (!bus || !route) return fail("the scripted level has no bus or no Route to drive");
-    auto* pilot = bl::Registry::attach<bl::Autopilot>(*bus);
-    pilot->path = route->handle();
-    pilot->active = true;
-    say("driving");
+    LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
+    auto driving = [&] {
+        driver.step();
+        return driver.driving() || !driver.problem().empty();
+    };
+    if (!runFrames(driving, gone, "the start button")) return fail(m_failure);
+    if (!driver.driving()) return fail(driver.problem());
+    bl::Autopilot* pilot = driver.pilot();
     bool closing = false;
     auto finished = [&] {
         if (!closing && index < city->End_Scene.size() && active(city->End_Scene[index])) {

@@ -1,6 +1,7 @@
 #include "app/headless/LevelDriver.h"
 
 #include "hud/UiManager.h"
+#include "modes/City_Mode_Gameplay.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/Autopilot.h"
@@ -36,8 +37,7 @@ void LevelDriver::say(std::string_view line) const {
     if (m_say) m_say(line);
 }
 
-void LevelDriver::startOver(LevelHost& host) {
-    m_host = host.handle<LevelHost>();
+void LevelDriver::startOver() {
     m_bus = nullptr;
     m_pilot = nullptr;
     m_problem.clear();
@@ -56,8 +56,13 @@ bool LevelDriver::pressOnce(bool& done, const bl::ObjectHandle& button, const ch
 bool LevelDriver::step() {
     LevelHost* host = LevelHost::current.get();
     UiManager* ui = UiManager::instance.get();
+    if (City_Mode_Gameplay* city = City_Mode_Gameplay::current.get(); city && !host)
+        return stepScripted(*city);
     if (!host || !ui) return false;
-    if (!(m_host.get() == host)) startOver(*host);
+    if (!(m_host.get() == host)) {
+        startOver();
+        m_host = host->handle<LevelHost>();
+    }
     if (m_pilot) return true;
     if (!m_problem.empty()) return false;
 
@@ -78,15 +83,38 @@ bool LevelDriver::step() {
     if (!(m_enginePressed || m_instructionPressed) || !vehicle || !vehicle->engineRunning)
         return false;
     say("engine started");
-    bl::ObjectHandle route = routeOf(*host);
+    return drive(*bus, routeOf(*host));
+}
+
+bool LevelDriver::stepScripted(City_Mode_Gameplay& city) {
+    if (!(m_city.get() == &city)) {
+        startOver();
+        m_city = city.handle<City_Mode_Gameplay>();
+    }
+    if (m_pilot) return true;
+    if (!m_problem.empty() || !shown(city.Start_Button)) return false;
+    say("opening done: the door has closed");
+    if (!pressOnce(m_enginePressed, city.Start_Button, "the start button")) return false;
+    bl::Object* bus = city.Player.get();
+    if (!bus) {
+        m_problem = "the scripted level has no bus";
+        return false;
+    }
+    bl::Object* route = city.route();
+    if (!drive(*bus, route ? route->handle() : nullptr)) return false;
+    say("driving");
+    return true;
+}
+
+bool LevelDriver::drive(bl::Object& bus, const bl::ObjectHandle& route) {
     if (!route) {
         m_problem = "the level has no Route to drive";
         return false;
     }
-    auto* pilot = bl::Registry::attach<bl::Autopilot>(*bus);
+    auto* pilot = bl::Registry::attach<bl::Autopilot>(bus);
     pilot->path = route;
     pilot->active = true;
-    m_bus = bus->handle();
+    m_bus = bus.handle();
     m_pilot = pilot->handle<bl::Autopilot>();
     return true;
 }

@@ -10,6 +10,7 @@
 
 namespace busline {
 
+class City_Mode_Gameplay;
 class LevelHost;
 class UiManager;
 
@@ -17,7 +18,8 @@ class UiManager;
 // desktop's unattended runs: skips the opening, presses the hand-over (the instruction panel's
 // button, the engine-start button) and, once the engine runs, puts the autopilot on the
 // level's route. It asks the level's host for the bus and the record, so every mode drives
-// through the same steps; a mode with another kind of route adds it to `routeOf`.
+// through the same steps; a mode with another kind of route adds it to `routeOf`. The scripted
+// city has no host: its opening plays through to the start button, which hands the bus over.
 class LevelDriver {
 public:
     using Say = std::function<void(std::string_view)>;
@@ -38,12 +40,15 @@ public:
     static bl::ObjectHandle routeOf(const LevelHost& host);
 
 private:
-    void startOver(LevelHost& host);
+    void startOver();
+    bool stepScripted(City_Mode_Gameplay& city);
+    bool drive(bl::Object& bus, const bl::ObjectHandle& route);
     bool pressOnce(bool& done, const bl::ObjectHandle& button, const char* what);
     void say(std::string_view line) const;
 
     Say m_say;
     bl::Handle<LevelHost> m_host;
+    bl::Handle<City_Mode_Gameplay> m_city;
     bl::ObjectHandle m_bus;
     bl::Handle<bl::Autopilot> m_pilot;
     std::string m_problem;
