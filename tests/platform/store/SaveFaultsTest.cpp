@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <set>
 
@@ -113,6 +115,47 @@ TEST_F(SaveFaultsTest, FullDiskIsSaidAtEachWriteAndNothingIsLostOnceSpaceReturns
         auto reopened = SqliteKeyStore::open(file());
         EXPECT_EQ(reopened.store->readFloat("BestTime_Level1"), 70.25f);
     }
+}
+
+// The same on the real file system: a file-size limit stops the save's files growing, as a full
+// disk would, and lifting it is the space coming back. In a child process, so the limit and the
+// ignored signal stay there.
+TEST_F(SaveFaultsTest, FileSizeLimitIsSaidAndNothingIsLostOnceItIsLifted) {
+    makeSave();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        auto opened = open();
+        if (!opened.problem.empty()) _exit(2);
+        KeyStore& store = *opened.store;
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 96 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string page(8 * 1024, 'x');
+        int cash = 4800;
+        for (int level = 0; level < 40; ++level) {
+            cash += 1200;
+            if (!store.writeInt("TotalCash", cash)) ++failed;
+            if (!store.writeText("Note_" + std::to_string(level), page)) ++failed;
+        }
+        const bool said = failed > 0 && !reported.empty() && !store.saveNotice().empty();
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        store.flush();
+        const bool saved = store.allSaved() && store.saveNotice().empty();
+        opened.store.reset();
+        _exit(said && saved && cash == 4800 + 40 * 1200 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    expectSaveHolds(4800 + 40 * 1200);
+    auto reopened = SqliteKeyStore::open(file());
+    EXPECT_TRUE(reopened.store->has("Note_39"));
 }
 
 TEST_F(SaveFaultsTest, IntactSaveThatCannotBeWrittenAtOpenIsLeftInPlaceAndRead) {
