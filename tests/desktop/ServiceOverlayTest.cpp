@@ -183,5 +183,73 @@ TEST(ServiceOverlay, TheConsentFormTakesThePointerFromTheGameUnderIt) {
     ImGui::DestroyContext();
 }
 
+// A banner at the top pushes the game's widgets below it: the clock and the pause button along
+// the top of the canvas stay in sight and take taps under the banner's edge, and the banner's
+// own rows give the game nothing.
+TEST(ServiceOverlay, TheGameWidgetsKeepClearOfTheTopBanner) {
+    constexpr float kWidth = 960, kHeight = 540;
+    ImGui::CreateContext();
+    {
+        bl::Engine engine;
+        bl::LocalAdNetwork ads(engine, {});
+        bl::LocalConsent consent(engine, {});
+        UiPainter painter;
+        ImGui::GetIO().Fonts->Build();
+        ServiceOverlay overlay(ads, consent);
+
+        auto scene = std::make_unique<bl::Scene>(engine, "Level", 0);
+        bl::Object* canvas = scene->create("Canvas");
+        canvas->add<bl::Canvas>();
+        bl::Object* pause = scene->create("Pause", canvas);
+        const glm::vec4 topRow{1780, 0, 140, 120};
+        pause->add<bl::Image>()->rect = topRow;
+        auto* button = pause->add<bl::Button>();
+        button->rect = topRow;
+        int pressed = 0;
+        button->addListener([&] { ++pressed; });
+        engine.setActiveScene(std::move(scene));
+        engine.runFrame(0);
+
+        auto tap = [&](glm::vec2 window) {
+            for (bool down : {false, true, false}) {
+                ImGuiIO& io = ImGui::GetIO();
+                io.DisplaySize = ImVec2(kWidth, kHeight);
+                io.DeltaTime = 1.0f / 60;
+                io.MousePos = ImVec2(window.x, window.y);
+                io.MouseDown[0] = down;
+                ImGui::NewFrame();
+                painter.paint(engine, {kWidth, kHeight}, !overlay.covering(),
+                              overlay.topInset({kWidth, kHeight}));
+                overlay.paint({kWidth, kHeight});
+                ImGui::Render();
+            }
+        };
+        EXPECT_EQ(overlay.topInset({kWidth, kHeight}), 0) << "no banner yet";
+
+        const bl::AdSize adaptive{bl::AdSize::AnchoredAdaptive, 0};
+        bl::AdId banner = ads.createBanner("top", adaptive, AdPosition::Top);
+        ads.loadBanner(banner, {}, [](bool) {});
+        ads.showBanner(banner);
+        bl::AdId corner =
+            ads.createBanner("corner", {AdSize::MediumRectangle, 0}, AdPosition::BottomLeft);
+        ads.loadBanner(corner, {}, [](bool) {});
+        ads.showBanner(corner);
+        for (int i = 0; i < 20; ++i) {
+            engine.runFrame(0.1);
+            ads.beforeFrame();
+        }
+        ASSERT_EQ(ads.visibleBanners().size(), 2u);
+        const float inset = overlay.topInset({kWidth, kHeight});
+        EXPECT_FLOAT_EQ(inset, ServiceOverlay::bannerRect(adaptive, AdPosition::Top).w / 2)
+            << "the top banner alone counts, at the window's scale";
+
+        tap({1850 / 2.0f, inset / 2});
+        EXPECT_EQ(pressed, 0) << "the banner covers the row the button had";
+        tap({1850 / 2.0f, inset + 10});
+        EXPECT_EQ(pressed, 1) << "the button sits just under the banner";
+    }
+    ImGui::DestroyContext();
+}
+
 }  // namespace
 }  // namespace busline

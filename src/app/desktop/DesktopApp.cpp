@@ -260,7 +260,8 @@ int DesktopApp::run() {
         ImGui::NewFrame();
         ImVec2 display = ImGui::GetIO().DisplaySize;
         const bool covered = overlay.covering();
-        painter.paint(engine, {display.x, display.y}, !covered);
+        painter.paint(engine, {display.x, display.y}, !covered,
+                      overlay.topInset({display.x, display.y}));
         overlay.paint({display.x, display.y});
         SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();

@@ -58,6 +58,16 @@ bool ServiceOverlay::covering() const {
     return m_ads.fullScreen().has_value() || m_consent.formShowing();
 }
 
+float ServiceOverlay::topInset(glm::vec2 windowSize) const {
+    float bottom = 0;
+    for (const bl::LocalAdNetwork::BannerView& b : m_ads.visibleBanners()) {
+        if (b.position != bl::AdPosition::Top) continue;
+        const glm::vec4 r = bannerRect(b.size, b.position);
+        bottom = std::max(bottom, r.y + r.w);
+    }
+    return bottom * windowSize.y / kCanvasHeight;
+}
+
 glm::vec4 ServiceOverlay::bannerRect(bl::AdSize size, bl::AdPosition position) {
     const glm::vec2 s = sizeInPoints(size) * kPoint;
     const float left = 0, centre = (kCanvasWidth - s.x) / 2, right = kCanvasWidth - s.x;
@@ -124,7 +134,7 @@ void ServiceOverlay::paintBanners() {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     for (const bl::LocalAdNetwork::BannerView& b : m_ads.visibleBanners()) {
         const glm::vec4 r = bannerRect(b.size, b.position);
-        list->AddRectFilled(corner(r, m_scale), far(r, m_scale), IM_COL32(246, 246, 240, 235));
+        list->AddRectFilled(corner(r, m_scale), far(r, m_scale), IM_COL32(246, 246, 240, 255));
         list->AddRect(corner(r, m_scale), far(r, m_scale), IM_COL32(90, 90, 90, 255), 0, 0, 3);
         const glm::vec2 points = sizeInPoints(b.size);
         const std::string size = std::string(bl::LocalAdNetwork::sizeName(b.size)) + ", " +

@@ -24,6 +24,9 @@ public:
 
     // A full-screen ad or the consent form covers the game.
     bool covering() const;
+    // How many of the window's top rows the banners at the top cover, for the game's widgets
+    // to keep clear of.
+    float topInset(glm::vec2 windowSize) const;
     // Within an ImGui frame, after the game's widgets: paints and answers this frame's mouse.
     void paint(glm::vec2 windowSize);
     // Enter presses the covering panel's first button (close, accept), Escape declines the

@@ -164,10 +164,12 @@ UiPainter::UiPainter() {
 
 const unsigned short* UiPainter::glyphRanges() { return kGlyphRanges; }
 
-glm::vec2 UiPainter::toCanvas(glm::vec2 windowPoint) const { return windowPoint / m_scale; }
+glm::vec2 UiPainter::toCanvas(glm::vec2 windowPoint) const {
+    return {windowPoint.x / m_scale.x, (windowPoint.y - m_top) / m_scale.y};
+}
 
 glm::vec4 UiPainter::toWindow(glm::vec4 rect) const {
-    return {rect.x * m_scale.x, rect.y * m_scale.y, rect.z * m_scale.x, rect.w * m_scale.y};
+    return {rect.x * m_scale.x, m_top + rect.y * m_scale.y, rect.z * m_scale.x, rect.w * m_scale.y};
 }
 
 void UiPainter::findCanvases(bl::Object& object, std::vector<Layer>& out) {
@@ -244,8 +246,10 @@ bl::Component* UiPainter::handlerOf(const Item& item) const {
     return nullptr;
 }
 
-void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen) {
-    m_scale = {windowSize.x / kCanvasWidth, windowSize.y / kCanvasHeight};
+void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen, float topInset) {
+    // However tall a banner, the widgets keep most of the window.
+    m_top = std::clamp(topInset, 0.0f, windowSize.y * 0.25f);
+    m_scale = {windowSize.x / kCanvasWidth, (windowSize.y - m_top) / kCanvasHeight};
     std::vector<Layer> layers;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (const auto& root : scene->roots())

@@ -38,8 +38,11 @@ public:
     UiPainter();
 
     // Within an ImGui frame: paints and handles this frame's mouse, unless something in front
-    // of the widgets has the pointer (then a press in progress is let go without a click).
-    void paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen = true);
+    // of the widgets has the pointer (then a press in progress is let go without a click). The
+    // canvas fills the window below its top topInset pixels, which a banner covers, so that no
+    // widget (the clock, the pause button) lies under the banner.
+    void paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen = true,
+               float topInset = 0);
 
     glm::vec2 toCanvas(glm::vec2 windowPoint) const;
     // The object of the topmost widget under a held press, empty when nothing is held.
@@ -95,6 +98,7 @@ private:
 
     ImFont* m_font = nullptr;
     glm::vec2 m_scale{1, 1};
+    float m_top = 0;  // the window row the canvas's top is drawn at
     std::vector<Item> m_items;
     bl::ObjectHandle m_held;
     glm::vec2 m_heldAt{0.0f};

@@ -4,7 +4,7 @@
 // named): a HUD band at the top that is not one flat colour, and the guidance arrow in its box
 // beside the clock. Pause: the panel's title and its Resume button. Complete: the gold title
 // and the Next level button. Consent: the form's card and its Accept button. Profile: the two
-// gender buttons under the top banner.
+// gender buttons, on a canvas pushed down under the top banner.
 // Places are the screens' own, on their 1920 x 1080 canvas, scaled to the picture.
 #include <stb_image.h>
 
@@ -65,10 +65,14 @@ std::vector<Mark> marksOf(const char* screen) {
     if (!std::strcmp(screen, "consent"))
         return {{"the consent form", 400, 640, 1120, 50, 0xFA, 0xFA, 0xF7, 10, 0.9f},
                 {"the Accept button", 1020, 710, 420, 100, 0x2E, 0x86, 0xAB, 20, 0.6f}};
-    if (!std::strcmp(screen, "profile"))
-        return {{"the top banner", 0, 0, 1920, 150, 0xE4, 0xE4, 0xDE, 12, 0.5f},
-                {"the Male button", 540, 480, 360, 120, 0x3E, 0x7C, 0xB1, 20, 0.6f},
-                {"the Female button", 1020, 480, 360, 120, 0xC2, 0x18, 0x5B, 20, 0.6f}};
+    if (!std::strcmp(screen, "profile")) {
+        // The screen's canvas sits under the adaptive banner (162 rows), in the 918 below it.
+        auto below = [](float y) { return 162 + y * 918 / 1080; };
+        const float top = below(480), height = 120.0f * 918 / 1080;
+        return {{"the top banner", 0, 0, 1920, 150, 0xF6, 0xF6, 0xF0, 12, 0.5f},
+                {"the Male button", 540, top, 360, height, 0x3E, 0x7C, 0xB1, 20, 0.6f},
+                {"the Female button", 1020, top, 360, height, 0xC2, 0x18, 0x5B, 20, 0.6f}};
+    }
     return {};
 }
 
