@@ -13,6 +13,8 @@ M = "/Menu"
 MENU = f"{M}#Main_Menu"
 
 LOCKED = "#5A6470"
+# Dialogs that open over another panel: lighter than it, so the card stands out.
+DIALOG = "#2B3D55FF"
 
 
 BUILD = os.path.join(os.path.dirname(__file__), "..", "..", "content", "build.json")
@@ -183,7 +185,7 @@ def scene():
                    [op("LoadRewardedAd")], active=False),
             button("Back", rect(120, 900, 300, 110), "Back",
                    [show(shop, False), show(f"{M}/Main")]),
-            panel("Not Enough Coins", r=rect(560, 340, 800, 400), children=[
+            panel("Not Enough Coins", r=rect(560, 340, 800, 400), color=DIALOG, children=[
                 text("Message", rect(600, 380, 720, 120), "Not enough coins", size=52),
                 button("Get Coins", rect(600, 580, 340, 110), "Get coins",
                        [show(f"{shop}/Not Enough Coins", False), op("PlusCoinPanel")]),
@@ -220,27 +222,28 @@ def scene():
             text("Coins", rect(1550, 190, 220, 60), "0", size=44),
             button("Plus", rect(1780, 190, 60, 60), "+", [op("PlusCoinPanel")]),
         ]),
-        panel("Settings", r=rect(460, 140, 1000, 800), children=[
-            text("Title", rect(560, 170, 800, 90), "Settings", size=60),
-            text("Controls", rect(520, 290, 880, 60), "Controls", size=40),
-            control_button("Buttons", rect(520, 360, 280, 110), "Buttons", "Button_B", True),
-            control_button("Tilt", rect(820, 360, 280, 110), "Tilt", "Tilt_B", False),
-            control_button("Steering", rect(1120, 360, 280, 110), "Steering wheel",
+        # It ends above the main menu's bottom row of buttons, which stays in sight.
+        panel("Settings", r=rect(460, 90, 1000, 805), color=DIALOG, children=[
+            text("Title", rect(560, 120, 800, 90), "Settings", size=60),
+            text("Controls", rect(520, 240, 880, 60), "Controls", size=40),
+            control_button("Buttons", rect(520, 310, 280, 110), "Buttons", "Button_B", True),
+            control_button("Tilt", rect(820, 310, 280, 110), "Tilt", "Tilt_B", False),
+            control_button("Steering", rect(1120, 310, 280, 110), "Steering wheel",
                            "Steering_B", False),
-            text("Music Label", rect(520, 530, 300, 60), "Music", size=40),
-            slider("Music", rect(840, 545, 540, 40), 1, [op("ChangeVolume")]),
-            text("Sound Label", rect(520, 630, 300, 60), "Sound", size=40),
-            slider("Sound", rect(840, 645, 540, 40), 1, [op("ChangeSoundVolume")]),
-            button("Back", rect(760, 790, 400, 110), "Back", [op("Setting_Back_Button")]),
+            text("Music Label", rect(520, 480, 300, 60), "Music", size=40),
+            slider("Music", rect(840, 495, 540, 40), 1, [op("ChangeVolume")]),
+            text("Sound Label", rect(520, 580, 300, 60), "Sound", size=40),
+            slider("Sound", rect(840, 595, 540, 40), 1, [op("ChangeSoundVolume")]),
+            button("Back", rect(760, 740, 400, 110), "Back", [op("Setting_Back_Button")]),
         ]),
-        panel("Get Coins", r=rect(560, 240, 800, 600), children=[
+        panel("Get Coins", r=rect(560, 240, 800, 600), color=DIALOG, children=[
             text("Title", rect(600, 280, 720, 90), "More coins", size=60),
             text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),
             button("Watch Video", rect(660, 520, 600, 120), "Watch a video: +1000",
                    [op("WatchAdGetCoin")]),
             button("Close", rect(760, 700, 400, 100), "Close", [op("ClosePluse")]),
         ]),
-        panel("Exit", r=rect(560, 340, 800, 400), children=[
+        panel("Exit", r=rect(560, 340, 800, 400), color=DIALOG, children=[
             text("Question", rect(600, 380, 720, 120), "Leave the game?", size=52),
             button("Yes", rect(600, 580, 340, 110), "Yes", [op("Yes")]),
             button("No", rect(980, 580, 340, 110), "No", [op("No")]),
