@@ -185,6 +185,29 @@ TEST_F(UiPainterTest, EnterPressesTheFocusedButtonOfTheTopPanelAndTabMovesOn) {
     EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Paused/Resume")->get<bl::Button>());
 }
 
+// The garage's loading cover goes and leaves the mode choice, whose buttons were there under
+// it all along: Enter is the mode choice's first button's, not the coin counter's above it.
+TEST_F(UiPainterTest, APanelUncoveredGivesTheKeyboardToItsOwnFirstButton) {
+    int city = 0, plus = 0;
+    bl::Object* modes = scene->create("Mode", canvas);
+    modes->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    button("City", {260, 360, 320, 300}, city, modes);
+    bl::Object* cover = scene->create("Loading", canvas);
+    cover->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    button("Plus", {1780, 190, 60, 60}, plus);
+    start();
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->pressFocused(), "");
+    EXPECT_EQ(plus, 1) << "under the cover, the counter is all there is";
+
+    cover->setActive(false);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Mode/City")->get<bl::Button>());
+    EXPECT_EQ(painter->pressFocused(), "");
+    EXPECT_EQ(city, 1);
+    EXPECT_EQ(plus, 1);
+}
+
 TEST_F(UiPainterTest, APanelSmallerThanTheScreenKeepsThePointerAndTheKeyboard) {
     int menu = 0, inside = 0, topBar = 0;
     button("Menu Button", {100, 100, 300, 100}, menu);

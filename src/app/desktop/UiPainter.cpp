@@ -350,14 +350,31 @@ void UiPainter::updateFocus() {
         m_shown.push_back(button->handle<bl::Button>());
         if (i >= from) m_open.push_back(button->handle<bl::Button>());
     }
+    // Another panel on top (or one uncovered by an overlay that goes) gives the keyboard to its
+    // own first button rather than to one drawn above it, such as the coin counter's.
+    bl::Object* modal = onPanel ? &m_items[from].widget->object() : nullptr;
+    const bool panelChanged = modal != m_modal.get();
+    m_modal = modal ? modal->handle() : nullptr;
+    bool moved = false;
+    if (panelChanged && modal) {
+        auto inside = [modal](const bl::Handle<bl::Button>& b) {
+            for (const bl::Object* o = &b->object(); o; o = o->parent()) {
+                if (o == modal) return true;
+            }
+            return false;
+        };
+        auto own = std::find_if(m_open.begin(), m_open.end(), inside);
+        if (own != m_open.end()) {
+            m_focused = *own;
+            moved = true;
+        }
+    }
     // A button that has just come up (the next prompt) takes the keyboard; otherwise the focus
     // stays where it is while its button is still open to it. Only a panel hands it on.
-    bool moved = false;
-    for (const auto& b : m_open) {
-        if (std::find(before.begin(), before.end(), b) == before.end()) {
-            m_focused = b;
+    for (size_t i = 0; !moved && i < m_open.size(); ++i) {
+        if (std::find(before.begin(), before.end(), m_open[i]) == before.end()) {
+            m_focused = m_open[i];
             moved = true;
-            break;
         }
     }
     bool still = std::find(m_open.begin(), m_open.end(), m_focused) != m_open.end();

@@ -104,6 +104,7 @@ private:
     glm::vec2 m_heldAt{0.0f};
     bl::Handle<bl::Component> m_pressed;  // the button or slider the press went to
     bl::Handle<bl::Button> m_focused;
+    bl::ObjectHandle m_modal;  // the panel the keyboard was on the frame before, if any
     std::vector<bl::Handle<bl::Button>> m_focusable;
     std::vector<bl::Handle<bl::Button>> m_open;   // every button the keyboard could reach
     std::vector<bl::Handle<bl::Button>> m_shown;  // every button taking input, covered or not
