@@ -116,139 +116,116 @@ TEST(ServiceOverlay, EnterClosesTheAdOnScreenAndAnswersTheConsentForm) {
     EXPECT_EQ(engine.store().describe(bl::LocalConsent::kStatusKey)->text, "declined");
 }
 
-// The window's order: the game's widgets take the pointer only while nothing covers them, then
-// the overlay paints on top and answers it.
-TEST(ServiceOverlay, TheConsentFormTakesThePointerFromTheGameUnderIt) {
-    constexpr float kWidth = 960, kHeight = 540;
-    ImGui::CreateContext();
-    {
-        bl::Engine engine;
-        bl::LocalAdNetwork ads(engine, {});
-        bl::LocalConsent::Settings s;
-        s.required = true;
-        s.answer = bl::LocalConsent::Answer::Player;
-        bl::LocalConsent consent(engine, s);
-        UiPainter painter;
-        ImGui::GetIO().Fonts->Build();
-        ServiceOverlay overlay(ads, consent);
+// A window's frames as the desktop draws them, over a canvas of one button: the game's widgets
+// take the pointer only while nothing covers them and sit below a banner at the top, then the
+// overlay paints on top and answers the pointer.
+struct GameUnderOverlay {
+    static constexpr float kWidth = 960, kHeight = 540;
 
-        auto scene = std::make_unique<bl::Scene>(engine, "Title", 0);
+    GameUnderOverlay(const bl::LocalConsent::Settings& consentSettings, glm::vec4 buttonRect)
+        : consent(engine, consentSettings) {
+        painter = std::make_unique<UiPainter>();
+        ImGui::GetIO().Fonts->Build();
+        overlay = std::make_unique<ServiceOverlay>(ads, consent);
+        auto scene = std::make_unique<bl::Scene>(engine, "Game", 0);
         bl::Object* canvas = scene->create("Canvas");
         canvas->add<bl::Canvas>();
-        bl::Object* start = scene->create("Start", canvas);
-        const glm::vec4 everywhere{0, 0, 1920, 1080};
-        start->add<bl::Image>()->rect = everywhere;
-        auto* button = start->add<bl::Button>();
-        button->rect = everywhere;
-        int pressed = 0;
-        button->addListener([&] { ++pressed; });
+        bl::Object* o = scene->create("Button", canvas);
+        o->add<bl::Image>()->rect = buttonRect;
+        auto* button = o->add<bl::Button>();
+        button->rect = buttonRect;
+        button->addListener([this] { ++pressed; });
         engine.setActiveScene(std::move(scene));
         engine.runFrame(0);
+    }
+    ~GameUnderOverlay() {
+        overlay.reset();
+        painter.reset();
+        ImGui::DestroyContext(context);
+    }
+    GameUnderOverlay(const GameUnderOverlay&) = delete;
+    GameUnderOverlay& operator=(const GameUnderOverlay&) = delete;
 
-        auto frame = [&](glm::vec2 at, bool down) {
+    // A press and a release at a point of the window.
+    void tap(glm::vec2 window) {
+        for (bool down : {false, true, false}) {
             ImGuiIO& io = ImGui::GetIO();
             io.DisplaySize = ImVec2(kWidth, kHeight);
             io.DeltaTime = 1.0f / 60;
-            io.MousePos = ImVec2(at.x * kWidth / 1920, at.y * kHeight / 1080);
+            io.MousePos = ImVec2(window.x, window.y);
             io.MouseDown[0] = down;
             ImGui::NewFrame();
-            const bool covered = overlay.covering();
-            painter.paint(engine, {kWidth, kHeight}, !covered);
-            overlay.paint({kWidth, kHeight});
+            painter->paint(engine, {kWidth, kHeight}, !overlay->covering(),
+                           overlay->topInset({kWidth, kHeight}));
+            overlay->paint({kWidth, kHeight});
             ImGui::Render();
-        };
-        auto tap = [&](glm::vec2 at) {
-            frame(at, false);
-            frame(at, true);
-            frame(at, false);
-        };
-
-        tap({100, 100});
-        EXPECT_EQ(pressed, 1) << "nothing covers the game yet";
-
-        consent.requestInfoUpdate(false, [&](const std::string&) {
-            consent.loadAndShowFormIfRequired([](const std::string&) {});
-        });
-        for (int i = 0; i < 5; ++i) {
-            engine.runFrame(0.1);
-            consent.beforeFrame();
         }
-        ASSERT_TRUE(consent.formShowing());
-        tap({100, 100});
-        tap({1230, 760});
-        EXPECT_EQ(pressed, 1) << "the game's button under the form hears nothing";
-        EXPECT_FALSE(consent.formShowing());
-        EXPECT_EQ(engine.store().describe(bl::LocalConsent::kStatusKey)->text, "accepted");
     }
-    ImGui::DestroyContext();
+
+    ImGuiContext* context = ImGui::CreateContext();  // first: the painter needs it
+    bl::Engine engine;
+    bl::LocalAdNetwork ads{engine, {}};
+    bl::LocalConsent consent;
+    std::unique_ptr<UiPainter> painter;
+    std::unique_ptr<ServiceOverlay> overlay;
+    int pressed = 0;  // clicks the game's button heard
+};
+
+TEST(ServiceOverlay, TheConsentFormTakesThePointerFromTheGameUnderIt) {
+    bl::LocalConsent::Settings s;
+    s.required = true;
+    s.answer = bl::LocalConsent::Answer::Player;
+    GameUnderOverlay w(s, {0, 0, 1920, 1080});
+    // Canvas points, in a window of half its size.
+    auto tap = [&w](glm::vec2 canvas) { w.tap(canvas * (GameUnderOverlay::kWidth / 1920)); };
+
+    tap({100, 100});
+    EXPECT_EQ(w.pressed, 1) << "nothing covers the game yet";
+
+    w.consent.requestInfoUpdate(false, [&](const std::string&) {
+        w.consent.loadAndShowFormIfRequired([](const std::string&) {});
+    });
+    for (int i = 0; i < 5; ++i) {
+        w.engine.runFrame(0.1);
+        w.consent.beforeFrame();
+    }
+    ASSERT_TRUE(w.consent.formShowing());
+    tap({100, 100});
+    tap({1230, 760});
+    EXPECT_EQ(w.pressed, 1) << "the game's button under the form hears nothing";
+    EXPECT_FALSE(w.consent.formShowing());
+    EXPECT_EQ(w.engine.store().describe(bl::LocalConsent::kStatusKey)->text, "accepted");
 }
 
 // A banner at the top pushes the game's widgets below it: the clock and the pause button along
 // the top of the canvas stay in sight and take taps under the banner's edge, and the banner's
 // own rows give the game nothing.
 TEST(ServiceOverlay, TheGameWidgetsKeepClearOfTheTopBanner) {
-    constexpr float kWidth = 960, kHeight = 540;
-    ImGui::CreateContext();
-    {
-        bl::Engine engine;
-        bl::LocalAdNetwork ads(engine, {});
-        bl::LocalConsent consent(engine, {});
-        UiPainter painter;
-        ImGui::GetIO().Fonts->Build();
-        ServiceOverlay overlay(ads, consent);
+    constexpr float kWidth = GameUnderOverlay::kWidth, kHeight = GameUnderOverlay::kHeight;
+    GameUnderOverlay w({}, {1780, 0, 140, 120});  // the pause button's place
+    EXPECT_EQ(w.overlay->topInset({kWidth, kHeight}), 0) << "no banner yet";
 
-        auto scene = std::make_unique<bl::Scene>(engine, "Level", 0);
-        bl::Object* canvas = scene->create("Canvas");
-        canvas->add<bl::Canvas>();
-        bl::Object* pause = scene->create("Pause", canvas);
-        const glm::vec4 topRow{1780, 0, 140, 120};
-        pause->add<bl::Image>()->rect = topRow;
-        auto* button = pause->add<bl::Button>();
-        button->rect = topRow;
-        int pressed = 0;
-        button->addListener([&] { ++pressed; });
-        engine.setActiveScene(std::move(scene));
-        engine.runFrame(0);
-
-        auto tap = [&](glm::vec2 window) {
-            for (bool down : {false, true, false}) {
-                ImGuiIO& io = ImGui::GetIO();
-                io.DisplaySize = ImVec2(kWidth, kHeight);
-                io.DeltaTime = 1.0f / 60;
-                io.MousePos = ImVec2(window.x, window.y);
-                io.MouseDown[0] = down;
-                ImGui::NewFrame();
-                painter.paint(engine, {kWidth, kHeight}, !overlay.covering(),
-                              overlay.topInset({kWidth, kHeight}));
-                overlay.paint({kWidth, kHeight});
-                ImGui::Render();
-            }
-        };
-        EXPECT_EQ(overlay.topInset({kWidth, kHeight}), 0) << "no banner yet";
-
-        const bl::AdSize adaptive{bl::AdSize::AnchoredAdaptive, 0};
-        bl::AdId banner = ads.createBanner("top", adaptive, AdPosition::Top);
-        ads.loadBanner(banner, {}, [](bool) {});
-        ads.showBanner(banner);
-        bl::AdId corner =
-            ads.createBanner("corner", {AdSize::MediumRectangle, 0}, AdPosition::BottomLeft);
-        ads.loadBanner(corner, {}, [](bool) {});
-        ads.showBanner(corner);
-        for (int i = 0; i < 20; ++i) {
-            engine.runFrame(0.1);
-            ads.beforeFrame();
-        }
-        ASSERT_EQ(ads.visibleBanners().size(), 2u);
-        const float inset = overlay.topInset({kWidth, kHeight});
-        EXPECT_FLOAT_EQ(inset, ServiceOverlay::bannerRect(adaptive, AdPosition::Top).w / 2)
-            << "the top banner alone counts, at the window's scale";
-
-        tap({1850 / 2.0f, inset / 2});
-        EXPECT_EQ(pressed, 0) << "the banner covers the row the button had";
-        tap({1850 / 2.0f, inset + 10});
-        EXPECT_EQ(pressed, 1) << "the button sits just under the banner";
+    const bl::AdSize adaptive{bl::AdSize::AnchoredAdaptive, 0};
+    bl::AdId banner = w.ads.createBanner("top", adaptive, AdPosition::Top);
+    w.ads.loadBanner(banner, {}, [](bool) {});
+    w.ads.showBanner(banner);
+    bl::AdId corner =
+        w.ads.createBanner("corner", {AdSize::MediumRectangle, 0}, AdPosition::BottomLeft);
+    w.ads.loadBanner(corner, {}, [](bool) {});
+    w.ads.showBanner(corner);
+    for (int i = 0; i < 20; ++i) {
+        w.engine.runFrame(0.1);
+        w.ads.beforeFrame();
     }
-    ImGui::DestroyContext();
+    ASSERT_EQ(w.ads.visibleBanners().size(), 2u);
+    const float inset = w.overlay->topInset({kWidth, kHeight});
+    EXPECT_FLOAT_EQ(inset, ServiceOverlay::bannerRect(adaptive, AdPosition::Top).w / 2)
+        << "the top banner alone counts, at the window's scale";
+
+    w.tap({1850 / 2.0f, inset / 2});
+    EXPECT_EQ(w.pressed, 0) << "the banner covers the row the button had";
+    w.tap({1850 / 2.0f, inset + 10});
+    EXPECT_EQ(w.pressed, 1) << "the button sits just under the banner";
 }
 
 }  // namespace

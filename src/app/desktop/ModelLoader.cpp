@@ -16,6 +16,27 @@ namespace {
 // Far more than any model the game draws; a bigger file is taken for a mistake.
 constexpr std::uintmax_t kLargestFile = 64u << 20;
 
+// Where an accessor's elements of `size` bytes lie in their buffer, each `stride` bytes on from
+// the last, once it is checked that they all lie inside its buffer view and its buffer; null
+// with the reason in error otherwise.
+const unsigned char* elementsOf(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t size,
+                                size_t& stride, std::string& error) {
+    const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
+        error = "a buffer view names no buffer";
+        return nullptr;
+    }
+    const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
+    stride = v.byteStride ? v.byteStride : size;
+    size_t start = v.byteOffset + a.byteOffset;
+    if (a.count > 0 && (start + stride * (a.count - 1) + size > data.size() ||
+                        start + stride * (a.count - 1) + size > v.byteOffset + v.byteLength)) {
+        error = "an accessor reaches past its buffer";
+        return nullptr;
+    }
+    return data.data() + start;
+}
+
 // Components of one accessor element read as floats (positions, normals) or as indices.
 bool readVec3(const tinygltf::Model& m, int index, std::vector<glm::vec3>& out,
               std::string& error) {
@@ -29,23 +50,12 @@ bool readVec3(const tinygltf::Model& m, int index, std::vector<glm::vec3>& out,
         error = "positions and normals must be three floats each";
         return false;
     }
-    const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
-        error = "a buffer view names no buffer";
-        return false;
-    }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
-    size_t stride = v.byteStride ? v.byteStride : sizeof(float) * 3;
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 &&
-        (start + stride * (a.count - 1) + sizeof(float) * 3 > data.size() ||
-         start + stride * (a.count - 1) + sizeof(float) * 3 > v.byteOffset + v.byteLength)) {
-        error = "an accessor reaches past its buffer";
-        return false;
-    }
+    size_t stride = 0;
+    const unsigned char* first = elementsOf(m, a, sizeof(float) * 3, stride, error);
+    if (!first) return false;
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i)
-        std::memcpy(&out[i], data.data() + start + stride * i, sizeof(float) * 3);
+        std::memcpy(&out[i], first + stride * i, sizeof(float) * 3);
     return true;
 }
 
@@ -65,22 +75,12 @@ bool readIndices(const tinygltf::Model& m, int index, std::vector<uint32_t>& out
         error = "indices must be unsigned integers";
         return false;
     }
-    const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) {
-        error = "a buffer view names no buffer";
-        return false;
-    }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
-    size_t stride = v.byteStride ? v.byteStride : size;
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start + stride * (a.count - 1) + size > data.size() ||
-                        start + stride * (a.count - 1) + size > v.byteOffset + v.byteLength)) {
-        error = "an accessor reaches past its buffer";
-        return false;
-    }
+    size_t stride = 0;
+    const unsigned char* first = elementsOf(m, a, size, stride, error);
+    if (!first) return false;
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = data.data() + start + stride * i;
+        const unsigned char* p = first + stride * i;
         uint32_t value = 0;
         if (size == 1) value = *p;
         if (size == 2) {

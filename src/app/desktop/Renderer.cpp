@@ -49,14 +49,6 @@ constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
 constexpr int kRaindrops = 2400;
 
-// The shader's number for a built-in shape's pattern: 0 none, 1 stripes, 2 waves, 3 checker.
-float patternIndex(const std::string& name) {
-    if (name == "stripes") return 1;
-    if (name == "waves") return 2;
-    if (name == "checker") return 3;
-    return 0;
-}
-
 int kindIndex(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
         if (name == kKindNames[i]) return i;
@@ -528,7 +520,9 @@ void Renderer::collect(const bl::Object& object, Found& found) {
                         {mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a},
                         glm::vec4(0.0f)};
             if (in.color.a <= 0) continue;
-            in.pattern = {patternIndex(mesh->texture), mesh->textureOffset.x, mesh->textureOffset.y,
+            // An unknown pattern is drawn plain (its component has said so).
+            const int pattern = std::max(bl::MeshRenderer::patternNumber(mesh->texture), 0);
+            in.pattern = {static_cast<float>(pattern), mesh->textureOffset.x, mesh->textureOffset.y,
                           0};
             // The capsule is two units tall, every other shape fits the unit cube.
             glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);

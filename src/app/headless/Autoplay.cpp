@@ -363,13 +363,6 @@ int Autoplay::tourMenu() {
     return 0;
 }
 
-City_Mode_Gameplay* Autoplay::scriptedCity() {
-    for (const auto& root : m_session.engine().activeScene().roots()) {
-        if (auto* c = root->getInChildren<City_Mode_Gameplay>()) return c;
-    }
-    return nullptr;
-}
-
 int Autoplay::playScripted(int level) {
     if (!openModeChoice()) return fail(m_failure);
     bl::Engine& engine = m_session.engine();
@@ -390,7 +383,7 @@ int Autoplay::playScripted(int level) {
         return fail(m_failure);
     }
     engine.runFrame(0);
-    City_Mode_Gameplay* city = scriptedCity();
+    City_Mode_Gameplay* city = City_Mode_Gameplay::current.get();
     if (!city) return fail("the scripted city scene has no City_Mode_Gameplay");
     const auto index = static_cast<size_t>(LevelSelection::Level);
     if (LevelSelection::Level != level || index >= city->Level_No.size() || !city->Level_No[index])
@@ -398,7 +391,8 @@ int Autoplay::playScripted(int level) {
     say("scripted level " + std::to_string(level + 1) + " loaded");
 
     auto gone = [&]() -> std::string {
-        return scriptedCity() == city ? std::string() : "the scripted level went away";
+        return City_Mode_Gameplay::current.get() == city ? std::string()
+                                                         : "the scripted level went away";
     };
     LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
     auto driving = [&] {
@@ -429,7 +423,8 @@ int Autoplay::playScripted(int level) {
     // The last level leaves the scripted city; the others reload it with the next level.
     if (!runMenuUntil(
             [&] {
-                return scriptedCity() != city && (!loader || !loader->swapPending()) &&
+                return City_Mode_Gameplay::current.get() != city &&
+                       (!loader || !loader->swapPending()) &&
                        engine.activeScene().buildIndex() == expected;
             },
             kMenuStepLimit, last ? "start scene after the last level" : "next level")) {

@@ -11,7 +11,6 @@
 
 namespace busline {
 
-class City_Mode_Gameplay;
 struct ModeRoute;
 
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
@@ -56,7 +55,6 @@ private:
     bool openGarage();
     // On to the mode choice, with the bus on display selected.
     bool openModeChoice();
-    City_Mode_Gameplay* scriptedCity();
     void sayGarage(const char* step);
 };
 

@@ -15,8 +15,13 @@ bool MeshRenderer::knownMesh(std::string_view name) {
     return false;
 }
 
-bool MeshRenderer::knownTexture(std::string_view name) {
-    return name.empty() || name == "stripes" || name == "waves" || name == "checker";
+int MeshRenderer::patternNumber(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> kPatterns = {"", "stripes", "waves",
+                                                                  "checker"};
+    for (size_t i = 0; i < kPatterns.size(); ++i) {
+        if (kPatterns[i] == name) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void MeshRenderer::onCreate() {

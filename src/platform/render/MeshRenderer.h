@@ -24,7 +24,9 @@ public:
     glm::vec2 textureOffset{0.0f};
 
     static bool knownMesh(std::string_view name);
-    static bool knownTexture(std::string_view name);
+    static bool knownTexture(std::string_view name) { return patternNumber(name) >= 0; }
+    // The front end's number for a pattern: 0 none, 1 stripes, 2 waves, 3 checker; -1 unknown.
+    static int patternNumber(std::string_view name);
 
     // Warns once about a shape the front end cannot make (such a renderer draws nothing) and
     // about a pattern it does not know (drawn plain).

@@ -20,16 +20,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-void execute(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // Every name in a folder, to show nothing was renamed, added or removed.
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;

@@ -13,17 +13,6 @@
 namespace bl::test {
 namespace {
 
-// Runs statements on a save file behind the store's back.
-void execute(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // A real save holding enough keys to span many pages.
 void makeLargeSave(const fs::path& file) {
     auto opened = SqliteKeyStore::open(file);
