@@ -1,5 +1,6 @@
 #include "startup/GameClasses.h"
 
+#include "hud/CoinLabel.h"
 #include "hud/CoinSound.h"
 #include "hud/GuideArrow.h"
 #include "hud/InstructionText.h"
@@ -33,6 +34,7 @@
 #include "rules/GateTrigger.h"
 #include "rules/GateUpDown.h"
 #include "rules/LastStop.h"
+#include "rules/OpenStop.h"
 #include "rules/PickUpPassenger.h"
 #include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
@@ -48,6 +50,7 @@
 #include "startup/SmoothLoader.h"
 #include "state/CommonInfo.h"
 #include "vehicle/AdvancedFuelSystem.h"
+#include "vehicle/FuelStop.h"
 
 namespace busline {
 
@@ -74,10 +77,13 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
     registry.add<LastStop>("LastStop");
+    registry.add<OpenStop>("OpenStop");
     registry.add<SmoothLoader>("SmoothLoader");
     registry.add<AdvancedFuelSystem>("AdvancedFuelSystem");
+    registry.add<FuelStop>("FuelStop");
     registry.add<SpeedMeter>("SpeedMeter");
     registry.add<CoinSound>("CoinSound");
+    registry.add<CoinLabel>("CoinLabel");
     registry.add<TypewriterEffect>("TypewriterEffect");
     registry.add<Main_Menu>("Main_Menu");
     registry.add<AchievementManager>("AchievementManager");

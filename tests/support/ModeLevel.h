@@ -115,6 +115,20 @@ public:
         engine.runFrame(0);
     }
 
+    // Starts the level, skips its opening and starts the engine: the bus is driving and its
+    // controls are on screen.
+    void handOver() {
+        start();
+        manager->Skip();
+        if constexpr (requires { manager->EngineStartButton(); }) {
+            manager->EngineStartButton();
+        } else {
+            manager->EngineStartBtn();
+        }
+        run(3.1);
+        ui->vehicleControlsCanvas->setActive(true);
+    }
+
     void run(double seconds, double frame = 1.0 / 30) {
         double left = seconds;
         while (left > 1e-9) {
