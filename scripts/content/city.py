@@ -254,14 +254,19 @@ def bus_stop(name, p, heading, right, walkers=None, leaving=False):
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],
             children=[obj("Bay", position=vec(0, -1.97, 0), scale=[3.2, 0.02, 12],
                           components=[mesh("box", "#D9C44A")])]),
-        obj("Shelter", position=vec(kx, 0, kz), rotation=[0, heading, 0], children=[
-            obj("Roof", position=vec(0, 2.8, 0), scale=[2, 0.15, 5],
-                components=[mesh("box", town.COLORS["shelter"])]),
-            obj("Back", position=vec(0.9, 1.4, 0), scale=[0.1, 2.8, 5],
-                components=[mesh("box", town.COLORS["glass"]), box_collider((1, 1, 1))]),
-            obj("Sign", position=vec(-0.8, 2.2, 2.8), scale=[0.1, 4.4, 0.1],
-                components=[mesh("cylinder", town.COLORS["kerb"])]),
-        ]),
+        shelter((kx, kz), heading),
+    ])
+
+
+def shelter(at, heading):
+    """A stop's shelter at the kerb, its back to the pavement."""
+    return obj("Shelter", position=vec(at[0], 0, at[1]), rotation=[0, heading, 0], children=[
+        obj("Roof", position=vec(0, 2.8, 0), scale=[2, 0.15, 5],
+            components=[mesh("box", town.COLORS["shelter"])]),
+        obj("Back", position=vec(0.9, 1.4, 0), scale=[0.1, 2.8, 5],
+            components=[mesh("box", town.COLORS["glass"]), box_collider((1, 1, 1))]),
+        obj("Sign", position=vec(-0.8, 2.2, 2.8), scale=[0.1, 4.4, 0.1],
+            components=[mesh("cylinder", town.COLORS["kerb"])]),
     ])
 
 

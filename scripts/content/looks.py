@@ -287,3 +287,17 @@ def dress_menu(scene):
             components=[comp("MeshRenderer", mesh="box", color="#F2A93B")]),
     ]))
     return scene
+
+
+def dress_openworld(scene):
+    """The open world drawn as the city: its buses, people, houses and trees by their models, and
+    its traffic by the city's cars."""
+    objects = scene["objects"]
+    dress(objects)
+    dress_buses(objects)
+    for o in objects:
+        if o["name"] == "Traffic":
+            for c in o["children"]:
+                if c["name"] == "Spawner":
+                    c["components"][0]["fields"]["models"] = CAR_MODELS
+    return scene

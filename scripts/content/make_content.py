@@ -18,6 +18,8 @@ The modules, one for each thing built:
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
     parking.py  the parking scene and its twelve levels
+    openworld.py the open world: the town grown into a map with a ring highway, a village, a
+                harbour and works, its stops, fuel stations and start points
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
     scripted.py the scripted city scene and its two levels
     startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
@@ -57,6 +59,7 @@ import daily_reward  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
+import openworld  # noqa: E402
 import parking  # noqa: E402
 import profile_screen  # noqa: E402
 import scripted  # noqa: E402
@@ -71,9 +74,10 @@ CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__
 def generate(write):
     environment = town.environment()
     city_scene, parking_scene, scripted_scene = city.scene(), parking.scene(), scripted.scene()
-    # All three load the town template: their cut-scene cameras must keep out of it and of their
+    open_scene = openworld.scene()
+    # All four load the town template: their cut-scene cameras must keep out of it and of their
     # own solid objects (checked on the layout, before its shapes are drawn as models).
-    bad = [p for scene in (city_scene, parking_scene, scripted_scene)
+    bad = [p for scene in (city_scene, parking_scene, scripted_scene, open_scene)
            for p in camera_paths.problems(scene["objects"], environment)]
     if bad:
         raise ValueError("cut-scene cameras go through buildings:\n  " + "\n  ".join(bad))
@@ -84,6 +88,7 @@ def generate(write):
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
     write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
+    write("scenes/openworld.json", looks.dress_openworld(open_scene))
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())

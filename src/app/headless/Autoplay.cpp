@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -21,22 +22,31 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
+#include "rules/OpenStop.h"
 #include "rules/PlayerCollision.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
 #include "state/LevelHost.h"
 #include "state/SaveRules.h"
+#include "vehicle/AdvancedFuelSystem.h"
+#include "vehicle/FuelStop.h"
 
 namespace busline {
 
 // What differs between the modes a level run goes through: the mode button of the menu, the
-// level screen it opens, the progress key and the level scene.
+// level screen it opens (none when the button loads the mode's scene at once), the progress
+// key, the level scene and what ends the run.
 struct ModeRoute {
+    enum class Ending {
+        Completion,  // the level's completion panel
+        Tour,        // the open world's tour: three stops and a station, then Home
+    };
     const char* name;
     const char* modeButton;  // the Main_Menu operation of the mode choice
     LevelScreen* (*screen)();
     const char* progressKey;
     int buildIndex;
+    Ending ending = Ending::Completion;
 };
 
 template <class Screen>
@@ -47,6 +57,7 @@ static LevelScreen* liveScreen() {
 constexpr ModeRoute kModeRoutes[] = {
     {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, 4},
     {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, 5},
+    {"openworld", "OpenMode", nullptr, nullptr, 7, ModeRoute::Ending::Tour},
 };
 
 namespace {
@@ -60,8 +71,9 @@ constexpr double kMenuStepLimit = 30;
 
 bool active(const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); }
 
-void collect(bl::Object& o, std::vector<bl::Handle<CheckPoint>>& out) {
-    if (auto* c = o.get<CheckPoint>()) out.push_back(c->handle<CheckPoint>());
+template <class T>
+void collect(bl::Object& o, std::vector<bl::Handle<T>>& out) {
+    if (auto* c = o.get<T>()) out.push_back(c->template handle<T>());
     for (const auto& child : o.children())
         collect(*child, out);
 }
@@ -231,41 +243,65 @@ bool Autoplay::openModeChoice() {
 }
 
 int Autoplay::playLevel(const ModeRoute& route, int level) {
+    LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
+    if (!enterLevel(route, level, driver)) return fail(m_failure);
+    return route.ending == ModeRoute::Ending::Tour ? tourOpenWorld(driver)
+                                                   : playToCompletion(route, driver);
+}
+
+bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver) {
     const std::string mode = route.name;
-    if (!openModeChoice()) return fail(m_failure);
-    if (!pressBound(route.modeButton, nullptr, "mode button")) return fail(m_failure);
-    // The level screen refreshes its buttons before its first frame.
-    m_session.engine().runFrame(0);
-    LevelScreen* screen = route.screen();
-    if (!screen) return fail("the " + mode + " mode button opened no level screen");
-    if (level < 0 || level >= static_cast<int>(screen->levelButtons.size()))
-        return fail("the " + mode + " mode has no level " + std::to_string(level));
-    const int progress = m_session.engine().store().readInt(route.progressKey, 0);
-    if (!press(screen->levelButtons[static_cast<size_t>(level)], "the level button")) {
-        return fail(m_failure + " (" + mode + " progress " + std::to_string(progress) + ")");
+    if (!openModeChoice()) return false;
+    if (!pressBound(route.modeButton, nullptr, "mode button")) return false;
+    if (route.screen) {
+        // The level screen refreshes its buttons before its first frame.
+        m_session.engine().runFrame(0);
+        LevelScreen* screen = route.screen();
+        if (!screen) return failed("the " + mode + " mode button opened no level screen");
+        if (level < 0 || level >= static_cast<int>(screen->levelButtons.size()))
+            return failed("the " + mode + " mode has no level " + std::to_string(level));
+        const int progress = m_session.engine().store().readInt(route.progressKey, 0);
+        if (!press(screen->levelButtons[static_cast<size_t>(level)], "the level button")) {
+            return failed(m_failure + " (" + mode + " progress " + std::to_string(progress) + ")");
+        }
+        say(mode + " level " + std::to_string(level + 1) + " chosen");
+    } else {
+        // The mode takes the level index the last level screen left behind.
+        level = CommonInfo::currentLevel;
+        say(mode + " chosen");
     }
-    say(mode + " level " + std::to_string(level + 1) + " chosen");
     bl::Engine& engine = m_session.engine();
     if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == route.buildIndex; },
                       kMenuStepLimit, "level scene")) {
-        return fail(m_failure);
+        return false;
     }
     engine.runFrame(0);
     LevelHost* host = LevelHost::current.get();
     UiManager* ui = UiManager::instance.get();
-    if (!host || !ui) return fail("the " + mode + " scene has no level manager or flow controller");
+    if (!host || !ui)
+        return failed("the " + mode + " scene has no level manager or flow controller");
     if (level < 0 || level >= host->levelCount()) {
-        return fail("the " + mode + " mode has no level " + std::to_string(level));
+        return failed("the " + mode + " mode has no level " + std::to_string(level));
     }
     say(mode + " level " + std::to_string(level + 1) + " loaded");
 
-    LevelDriver driver([this](std::string_view line) { say(std::string(line)); });
     auto driving = [&] {
         driver.step();
         return driver.driving() || !driver.problem().empty();
     };
-    if (!runUntil(driving, "the engine to start")) return fail(m_failure);
-    if (!driver.driving()) return fail(driver.problem());
+    if (!runUntil(driving, "the engine to start")) return false;
+    if (!driver.driving()) return failed(driver.problem());
+    return true;
+}
+
+bool Autoplay::failed(const std::string& reason) {
+    m_failure = reason;
+    return false;
+}
+
+int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
+    LevelHost* host = LevelHost::current.get();
+    UiManager* ui = UiManager::instance.get();
     bl::Autopilot* pilot = driver.pilot();
     auto* vehicle = driver.bus()->get<bl::VehicleController>();
     const LevelInfo& info = *host->levelRecord();
@@ -316,6 +352,97 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
     bl::KeyStore& store = m_session.engine().store();
     say("completed: coins " + std::to_string(SaveRules::coins(store)) + ", " + route.progressKey +
         " " + std::to_string(store.readInt(route.progressKey, 0)));
+    return 0;
+}
+
+void Autoplay::sayWallet(const std::string& event) {
+    std::string line =
+        event + ": coins " + std::to_string(SaveRules::coins(m_session.engine().store()));
+    if (AdvancedFuelSystem* fuel = AdvancedFuelSystem::instance.get()) {
+        char units[16];
+        std::snprintf(units, sizeof units, "%.1f", fuel->GetCurrentFuel());
+        line += std::string(", fuel ") + units;
+    }
+    say(line);
+}
+
+int Autoplay::tourOpenWorld(LevelDriver& driver) {
+    sayWallet("engine started");
+    std::vector<bl::Handle<OpenStop>> stops;
+    std::vector<bl::Handle<FuelStop>> stations;
+    for (const auto& root : m_session.engine().activeScene().roots()) {
+        collect(*root, stops);
+        collect(*root, stations);
+    }
+    auto nameOf = [](const bl::Component& c) {
+        const bl::Object* place = c.object().parent();
+        return place ? place->name() : c.object().name();
+    };
+    std::vector<bool> inVisit(stops.size(), false);
+    std::vector<std::string> visited;
+    int refuels = 0;
+    bl::Handle<FuelStop> serving;
+    bl::Autopilot* pilot = driver.pilot();
+    auto* vehicle = driver.bus()->get<bl::VehicleController>();
+    auto watch = [&] {
+        for (size_t i = 0; i < stops.size(); ++i) {
+            OpenStop* stop = stops[i].get();
+            const bool visiting = stop && stop->processing();
+            if (visiting && !inVisit[i]) {
+                visited.push_back(nameOf(*stop));
+                sayWallet(visited.back() + " reached, cut-scene playing");
+            }
+            if (!visiting && inVisit[i]) continue;
+            inVisit[i] = visiting;
+        }
+        for (size_t i = 0; i < stops.size(); ++i) {
+            // The visit is paid when its cut-scene ends and the bus is handed back.
+            if (inVisit[i] && stops[i] && !active(stops[i]->cutScene) && vehicle->engineRunning) {
+                sayWallet(nameOf(*stops[i]) + " paid");
+                inVisit[i] = false;
+                stops[i] = nullptr;
+            }
+        }
+        if (FuelStop* served = serving.get()) {
+            // Given back once the refuelling scene is over and the engine runs again.
+            if (!active(served->refilPanel) && vehicle->engineRunning) {
+                ++refuels;
+                sayWallet(nameOf(*served) + ": refuelled with coins");
+                serving = nullptr;
+            }
+        } else {
+            for (auto& station : stations) {
+                FuelStop* s = station.get();
+                if (!s || !active(s->refilPanel)) continue;
+                sayWallet(nameOf(*s) + " reached, refill panel open");
+                if (!pressBound("CashRefillFuel", nullptr, "the refill panel's coin button"))
+                    return true;
+                serving = station;
+                station = nullptr;
+                break;
+            }
+        }
+        if (pilot->stuck()) {
+            m_failure = "the bus is stuck";
+            return true;
+        }
+        return pilot->finished() && !serving;
+    };
+    if (!runUntil(watch, "the end of the tour") || !m_failure.empty()) return fail(m_failure);
+    if (visited.size() < 3 || refuels < 1) {
+        return fail("the tour ended after " + std::to_string(visited.size()) + " stops and " +
+                    std::to_string(refuels) + " refuels, not 3 and 1");
+    }
+    sayWallet("tour done");
+    if (!pressBound("Pause", nullptr, "pause button") ||
+        !pressBound("Home", nullptr, "home button"))
+        return fail(m_failure);
+    bl::Engine& engine = m_session.engine();
+    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kMainMenuBuildIndex; },
+                      kMenuStepLimit, "main menu after Home")) {
+        return fail(m_failure);
+    }
+    sayWallet("home: back at the main menu");
     return 0;
 }
 

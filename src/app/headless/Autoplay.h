@@ -12,6 +12,7 @@
 namespace busline {
 
 struct ModeRoute;
+class LevelDriver;
 
 // Plays the game as a player would, printing one line per notable step, on the virtual clock:
 // a city or parking level from the main menu to its end with the autopilot at the wheel, or a
@@ -38,6 +39,16 @@ public:
 
 private:
     int playLevel(const ModeRoute& route, int level);
+    // From the main menu into the mode's level scene, until the autopilot drives; false with
+    // the reason kept otherwise.
+    bool enterLevel(const ModeRoute& route, int level, LevelDriver& driver);
+    // Watches the level to its completion panel.
+    int playToCompletion(const ModeRoute& route, LevelDriver& driver);
+    // The open world's tour: three stops and a refuel for coins, then Home.
+    int tourOpenWorld(LevelDriver& driver);
+    // One line with the coins and, while a fuel system is alive, the fuel.
+    void sayWallet(const std::string& event);
+    bool failed(const std::string& reason);
     // Runs frames until the condition holds; false when `trouble` names a reason to stop first
     // or the game-time limit passes.
     template <class Condition, class Trouble>

@@ -131,13 +131,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 return out;
             }
             const std::string& mode = args[++i];
-            if (mode == "menu" || mode == "startup") {
+            // The open world takes the level index the menus left behind, as a player's does.
+            if (mode == "menu" || mode == "startup" || mode == "openworld") {
                 o.autoplay = Options::Autoplay{mode, 0};
                 continue;
             }
             if (!Autoplay::knowsMode(mode)) {
                 out.error =
-                    "--autoplay knows the modes city, parking, scripted, menu and startup, not '" +
+                    "--autoplay knows the modes city, parking, scripted, openworld, menu and "
+                    "startup, "
+                    "not '" +
                     mode + "'";
                 return out;
             }
@@ -274,6 +277,8 @@ std::string CommandLine::usage() {
            "  --content DIR     the content folder (default: the one the game was built with)\n"
            "  --autoplay city N from the main menu, play city level N (from 0) on the autopilot\n"
            "  --autoplay menu   tour the garage: browse, a refused and a good purchase, select\n"
+           "  --autoplay openworld  from the main menu, tour the open world on the autopilot:\n"
+           "                    three stops, a refuel for coins, then Home\n"
            "  --autoplay startup from build index 0 to the main menu: consent, profile, daily\n"
            "                    reward, each step printed\n"
            "  --date YYYY-MM-DD the calendar day the daily reward counts as today\n"
