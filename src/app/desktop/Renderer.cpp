@@ -12,12 +12,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/Frustum.h"
 #include "app/desktop/MeshBuilder.h"
 #include "modes/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -44,10 +47,19 @@ constexpr float kShadowReach = 120;
 constexpr float kSmallestOnScreen = 0.008f;
 // Lamp pools and headlight beams farther off are slivers of a few pixels.
 constexpr float kGlowReach = 150;
+// Small props (figures, lamps, signals) are not drawn farther off than this.
+constexpr float kSmallPropReach = 250;
 // A figure's stride: one swing of each leg forward and back over this distance.
 constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
 constexpr int kRaindrops = 2400;
+
+// Components that never move their object: what draws it and what it collides with.
+bool isStill(const bl::Component& c) {
+    return dynamic_cast<const bl::MeshRenderer*>(&c) ||
+           dynamic_cast<const bl::ModelRenderer*>(&c) || dynamic_cast<const bl::BoxCollider*>(&c) ||
+           dynamic_cast<const bl::MeshCollider*>(&c);
+}
 
 int kindIndex(const std::string& name) {
     for (int i = 0; i < 6; ++i) {
@@ -511,8 +523,14 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
 
 void Renderer::collect(const bl::Object& object, Found& found) {
     if (!object.activeInHierarchy()) return;
+    collectOwn(object, found, false);
+    for (const auto& child : object.children())
+        collect(*child, found);
+}
+
+void Renderer::collectOwn(const bl::Object& object, Found& found, bool evenInactive) {
     for (const auto& c : object.components()) {
-        if (!c->activeAndEnabled()) continue;
+        if (!evenInactive && !c->activeAndEnabled()) continue;
         if (auto* mesh = dynamic_cast<const bl::MeshRenderer*>(c.get())) {
             int kind = kindIndex(mesh->mesh);
             if (kind < 0) continue;
@@ -538,8 +556,66 @@ void Renderer::collect(const bl::Object& object, Found& found) {
             if (!found.light) found.light = light;
         }
     }
+}
+
+void Renderer::refreshGrid(bl::Engine& engine) {
+    std::vector<bl::Object*> roots;
+    for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
+        for (const auto& root : scene->roots())
+            roots.push_back(root.get());
+    }
+    bool same = roots.size() == m_roots.size();
+    for (size_t i = 0; same && i < roots.size(); ++i)
+        same = m_roots[i].get() == roots[i];
+    if (same) return;
+    m_grid.clear();
+    m_filed.clear();
+    m_moving.clear();
+    m_roots.clear();
+    for (bl::Object* root : roots) {
+        m_roots.push_back(root->handle());
+        file(*root);
+    }
+}
+
+void Renderer::file(bl::Object& object) {
+    // Shapes and models, and the colliders that come with them, stay where they are put; any
+    // other component may move its object or its children.
+    for (const auto& c : object.components()) {
+        if (!isStill(*c)) {
+            m_moving.push_back(object.handle());
+            return;
+        }
+    }
+    glm::vec4 sphere;
+    if (boundsOf(object, sphere)) {
+        m_grid.insert(static_cast<uint32_t>(m_filed.size()), glm::vec3(sphere), sphere.w);
+        m_filed.push_back(object.handle());
+    }
     for (const auto& child : object.children())
-        collect(*child, found);
+        file(*child);
+}
+
+bool Renderer::boundsOf(const bl::Object& object, glm::vec4& sphere) {
+    // The lists are empty between frames' draws, so all they hold now is the object's.
+    Found ignored;
+    collectOwn(object, ignored, true);
+    glm::vec3 low(0.0f), high(0.0f);
+    bool any = false;
+    for (Shape& s : m_shapes) {
+        for (std::vector<Instance>* list : {&s.opaque, &s.ground, &s.clear, &s.glow}) {
+            for (const Instance& in : *list) {
+                glm::vec3 c(in.bounds);
+                low = any ? glm::min(low, c - in.bounds.w) : c - in.bounds.w;
+                high = any ? glm::max(high, c + in.bounds.w) : c + in.bounds.w;
+                any = true;
+            }
+            list->clear();
+        }
+        s.casters.clear();
+    }
+    sphere = glm::vec4((low + high) * 0.5f, glm::length(high - low) * 0.5f);
+    return any;
 }
 
 Renderer::View Renderer::viewFrom(const Found& found) {
@@ -605,10 +681,10 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         s.casters.clear();
         s.glow.clear();
     }
+    refreshGrid(engine);
     Found found;
-    for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots())
-            collect(*root, found);
+    for (const bl::ObjectHandle& o : m_moving) {
+        if (const bl::Object* object = o.get()) collect(*object, found);
     }
     std::erase_if(m_walks, [&](const auto& w) { return w.second.frame != m_frame; });
     for (const std::string& e : m_errors)
@@ -634,31 +710,21 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glm::mat4 viewProjection = projection * viewMatrix;
 
     // What lies wholly outside the view is left out; a shadow can fall into the view from a
-    // little outside it.
-    std::array<glm::vec4, 6> planes;
-    for (int k = 0; k < 3; ++k) {
-        glm::vec4 row(viewProjection[0][k], viewProjection[1][k], viewProjection[2][k],
-                      viewProjection[3][k]);
-        glm::vec4 w(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
-                    viewProjection[3][3]);
-        planes[2 * static_cast<size_t>(k)] = w + row;
-        planes[2 * static_cast<size_t>(k) + 1] = w - row;
+    // little outside it. What never moves is asked of the grid, by whole cells.
+    const Frustum frustum(viewProjection);
+    float shadowMargin = 4 + 30 * kLongestShadow;
+    for (uint32_t item : m_grid.visible({&frustum, shadowMargin, view.eye, kSmallPropReach})) {
+        const bl::Object* object = m_filed[item].get();
+        if (object && object->activeInHierarchy()) collectOwn(*object, found, false);
     }
-    for (glm::vec4& p : planes)
-        p /= glm::length(glm::vec3(p));
     auto outside = [&](const Instance& in, float margin) {
-        for (const glm::vec4& p : planes) {
-            if (glm::dot(glm::vec3(p), glm::vec3(in.bounds)) + p.w < -(in.bounds.w + margin))
-                return true;
-        }
-        return false;
+        return frustum.outside(glm::vec3(in.bounds), in.bounds.w, margin);
     };
     // What would cover a few pixels at most is left out too: a figure across the town.
     const float smallest = kSmallestOnScreen * std::tan(glm::radians(view.fieldOfView) / 2);
     auto tiny = [&](const Instance& in) {
         return in.bounds.w < smallest * glm::distance(glm::vec3(in.bounds), view.eye);
     };
-    float shadowMargin = 4 + 30 * kLongestShadow;
     // Near shapes first, then the flat ones on the ground, top layer first (markings, then
     // streets, then grass): the depth test then spares the shading of what they hide.
     for (Shape& shape : m_shapes) {

@@ -11,6 +11,8 @@
 
 #include "app/desktop/Atmosphere.h"
 #include "app/desktop/ModelLoader.h"
+#include "app/desktop/SpatialGrid.h"
+#include "platform/core/Object.h"
 
 namespace bl {
 class Camera;
@@ -29,7 +31,8 @@ namespace busline {
 // one kind, and every node of one model (its parts merged into a mesh or two), goes out in one
 // instanced draw a pass, so a whole town costs about a hundred draw calls. Models are read from
 // content/models/<name>.glb on first use; one that cannot be read is reported once and not
-// drawn.
+// drawn. What never moves (the town, the map's roads and buildings) is filed once in a grid by
+// place, so a frame only walks the moving objects and asks the grid for what the view may see.
 // Needs a current OpenGL 3.3 core context for its whole life.
 class Renderer {
 public:
@@ -115,6 +118,13 @@ private:
 
     size_t upload(const MeshBuilder::Mesh& mesh, const std::vector<Paint>& paint);
     void collect(const bl::Object& object, Found& found);
+    // The object's own shapes, models and view objects, not its children's.
+    void collectOwn(const bl::Object& object, Found& found, bool evenInactive);
+    // Files what never moves in the grid again when the scenes' roots have changed.
+    void refreshGrid(bl::Engine& engine);
+    void file(bl::Object& object);
+    // A sphere round everything the object draws, from the instances it adds.
+    bool boundsOf(const bl::Object& object, glm::vec4& sphere);
     void add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool seeThrough,
              bool castsShadow);
     void addModel(const bl::Object& object, const bl::ModelRenderer& renderer);
@@ -134,6 +144,10 @@ private:
     std::map<std::string, Model> m_models;
     std::unordered_map<uint64_t, Walk> m_walks;
     std::vector<glm::mat4> m_nodeWorld;  // scratch for one model's node transforms
+    SpatialGrid m_grid{64};
+    std::vector<bl::ObjectHandle> m_filed;   // the grid's items, by number
+    std::vector<bl::ObjectHandle> m_moving;  // subtrees walked every frame
+    std::vector<bl::ObjectHandle> m_roots;   // the roots the grid was filed from
     uint64_t m_frame = 0;
     double m_realTime = 0;
     std::string m_atmosphereError;      // the last one reported
