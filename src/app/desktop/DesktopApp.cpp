@@ -17,6 +17,7 @@
 
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/InputRouter.h"
+#include "app/desktop/Minimap.h"
 #include "app/desktop/Renderer.h"
 #include "app/desktop/SaveNotice.h"
 #include "app/desktop/Screenshot.h"
@@ -162,6 +163,7 @@ int DesktopApp::run() {
         return 1;
     }
     UiPainter painter;
+    Minimap minimap;
     ServiceOverlay overlay(session.ads(), session.consent());
     InputRouter input(engine);
     SoundPlayer sound(engine, m_options.content, m_err);
@@ -188,6 +190,9 @@ int DesktopApp::run() {
     auto handle = [&](const SDL_Event& event) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (event.type == SDL_QUIT) engine.quit();
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_m && !event.key.repeat &&
+            !painter.typing())
+            minimap.shown = !minimap.shown;
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             fullscreen = !fullscreen;
             SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -262,6 +267,7 @@ int DesktopApp::run() {
         const bool covered = overlay.covering();
         painter.paint(engine, {display.x, display.y}, !covered,
                       overlay.topInset({display.x, display.y}));
+        minimap.paint(engine, {display.x, display.y}, overlay.topInset({display.x, display.y}));
         overlay.paint({display.x, display.y});
         SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();

@@ -14,6 +14,7 @@
 
 #include "app/desktop/Frustum.h"
 #include "app/desktop/MeshBuilder.h"
+#include "app/desktop/SceneRoots.h"
 #include "modes/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
@@ -559,23 +560,13 @@ void Renderer::collectOwn(const bl::Object& object, Found& found, bool evenInact
 }
 
 void Renderer::refreshGrid(bl::Engine& engine) {
-    std::vector<bl::Object*> roots;
-    for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& root : scene->roots())
-            roots.push_back(root.get());
-    }
-    bool same = roots.size() == m_roots.size();
-    for (size_t i = 0; same && i < roots.size(); ++i)
-        same = m_roots[i].get() == roots[i];
-    if (same) return;
+    const std::vector<bl::Object*> roots = SceneRoots::of(engine, true);
+    if (!m_roots.changed(roots)) return;
     m_grid.clear();
     m_filed.clear();
     m_moving.clear();
-    m_roots.clear();
-    for (bl::Object* root : roots) {
-        m_roots.push_back(root->handle());
+    for (bl::Object* root : roots)
         file(*root);
-    }
 }
 
 void Renderer::file(bl::Object& object) {

@@ -11,6 +11,7 @@
 
 #include "app/desktop/Atmosphere.h"
 #include "app/desktop/ModelLoader.h"
+#include "app/desktop/SceneRoots.h"
 #include "app/desktop/SpatialGrid.h"
 #include "platform/core/Object.h"
 
@@ -147,7 +148,7 @@ private:
     SpatialGrid m_grid{64};
     std::vector<bl::ObjectHandle> m_filed;   // the grid's items, by number
     std::vector<bl::ObjectHandle> m_moving;  // subtrees walked every frame
-    std::vector<bl::ObjectHandle> m_roots;   // the roots the grid was filed from
+    SceneRoots m_roots;                      // the roots the grid was filed from
     uint64_t m_frame = 0;
     double m_realTime = 0;
     std::string m_atmosphereError;      // the last one reported

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/desktop/SceneRoots.h"
+#include "platform/core/Object.h"
+
+namespace bl {
+class Engine;
+}
+
+namespace busline {
+
+class RouteTarget;
+
+// The small map in a corner of a level's HUD: the roads round the bus, north up, the bus and
+// its heading, the open world's stops and fuel stations, and the level's next target: the
+// route's next stop or finish, in the open world the nearest open stop. Everything comes from
+// the scene (the road surfaces, the stops' and stations' triggers) and from the level's host;
+// M shows and hides it.
+class Minimap {
+public:
+    Minimap();
+    ~Minimap();
+
+    bool shown = true;
+    // Metres across the map.
+    float span = 360;
+
+    // Within an ImGui frame, over the HUD: the map of the level being played, if any.
+    void paint(bl::Engine& engine, glm::vec2 windowSize, float topInset);
+
+    // Where a point of the ground lands on a map of `span` metres across centred on `centre`,
+    // in the square `low`..`high` of the screen; north (+z) is up.
+    static glm::vec2 onMap(glm::vec3 world, glm::vec3 centre, float span, glm::vec2 low,
+                           glm::vec2 high);
+
+private:
+    struct Road {
+        glm::vec2 corners[4];  // on the ground, x and z
+    };
+    void refresh(bl::Engine& engine);
+    void gather(bl::Object& object);
+    glm::vec3 nextTarget(glm::vec3 from);
+
+    SceneRoots m_roots;  // the roots the map was read from
+    std::vector<Road> m_roads;
+    std::vector<bl::ObjectHandle> m_stops;  // their triggers: closed while a visit runs
+    std::vector<bl::ObjectHandle> m_stations;
+    std::unique_ptr<RouteTarget> m_route;
+    bool m_hasTarget = false;
+};
+
+}  // namespace busline
