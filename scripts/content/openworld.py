@@ -367,13 +367,13 @@ def refill_panel(index, name):
     n = index + 1
     target = f"/Stations/Station {n}/Pump Trigger#FuelStop"
     return panel(f"Refill {n}", [
-        text("Title", rect(660, 330, 600, 70), name, size=48, color=hud.ACCENT_GOLD),
-        text("Ask", rect(660, 410, 600, 60), "Fill the tank:", size=36),
-        button("Coins", rect(660, 490, 290, 110), "2500 coins", [call(target, "CashRefillFuel")],
+        text("Title", rect(660, 200, 600, 70), name, size=48, color=hud.ACCENT_GOLD),
+        text("Ask", rect(660, 280, 600, 60), "Fill the tank:", size=36),
+        button("Coins", rect(660, 360, 290, 110), "2500 coins", [call(target, "CashRefillFuel")],
                color="#2E86AB"),
-        button("Video", rect(970, 490, 290, 110), "Watch a video", [call(target, "RefillOnAd")],
+        button("Video", rect(970, 360, 290, 110), "Watch a video", [call(target, "RefillOnAd")],
                color="#38C172"),
-    ], color="#14202EE6", r=rect(620, 300, 680, 340))
+    ], color="#14202EE6", r=rect(620, 170, 680, 330))
 
 
 # Start points, one for each level index: (x, z) on a lane and the heading along it. The
@@ -446,8 +446,8 @@ def hud_of(bus_paths):
                color="#38C172"),
     ]
     window = obj("Window", active=False, children=[
-        image("Top", rect(0, 110, 1920, 90), "#000000FF"),
-        image("Bottom", rect(0, 990, 1920, 90), "#000000FF"),
+        image("Top", rect(0, 135, 1760, 40), "#000000FF"),
+        image("Bottom", rect(0, 1020, 1920, 60), "#000000FF"),
     ])
     extras = [window,
               text("Ad Notice", rect(610, 210, 700, 70), "An advertisement follows...", size=36,
