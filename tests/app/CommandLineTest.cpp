@@ -69,6 +69,7 @@ TEST(CommandLineTest, AutoplayTakesAModeAndALevel) {
         {{"--headless", "--autoplay", "city", "11"}, "city", 11},
         {{"--headless", "--autoplay", "scripted", "1"}, "scripted", 1},
         {{"--headless", "--autoplay", "menu"}, "menu", 0},
+        {{"--headless", "--autoplay", "openworld"}, "openworld", 0},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::parse(c.args);
