@@ -190,9 +190,10 @@ int DesktopApp::run() {
     auto handle = [&](const SDL_Event& event) {
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (event.type == SDL_QUIT) engine.quit();
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_m && !event.key.repeat &&
-            !painter.typing())
-            minimap.shown = !minimap.shown;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && !painter.typing()) {
+            if (event.key.keysym.sym == SDLK_m) minimap.shown = !minimap.shown;
+            if (event.key.keysym.sym == SDLK_n) minimap.whole = !minimap.whole;
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             fullscreen = !fullscreen;
             SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -66,6 +66,9 @@ void Minimap::gather(bl::Object& object) {
             for (int k = 0; k < 4; ++k) {
                 glm::vec4 p = m * glm::vec4(unit[k].x, 0, unit[k].y, 1);
                 r.corners[k] = {p.x, p.z};
+                const bool first = m_roads.empty() && k == 0;
+                m_low = first ? r.corners[k] : glm::min(m_low, r.corners[k]);
+                m_high = first ? r.corners[k] : glm::max(m_high, r.corners[k]);
             }
             m_roads.push_back(r);
         } else if (named(*c, "OpenStop")) {
@@ -119,18 +122,32 @@ void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
     const bool driving = ui && ui->vehicleControlsCanvas &&
                          ui->vehicleControlsCanvas->activeInHierarchy() &&
                          !(ui->pauseGame && ui->pauseGame->activeInHierarchy());
-    if (!shown || !driving || !bus || !bus->activeInHierarchy()) return;
+    if ((!shown && !whole) || !driving || !bus || !bus->activeInHierarchy()) return;
     refresh(engine);
-    // A square on the left, between the fuel gauge and the steering buttons.
     const float scale = (windowSize.y - topInset) / 1080.0f;
-    const glm::vec2 low(30 * scale, topInset + 170 * scale);
-    const glm::vec2 high = low + glm::vec2(300 * scale);
-    const glm::vec3 centre = bus->position();
+    glm::vec2 low, high;
+    glm::vec3 centre;
+    float metres;
+    if (whole && !m_roads.empty()) {
+        // The whole map in the middle of the screen.
+        const float side = 900 * scale;
+        low = glm::vec2((windowSize.x - side) / 2, topInset + 90 * scale);
+        high = low + glm::vec2(side);
+        centre = glm::vec3((m_low.x + m_high.x) / 2, 0, (m_low.y + m_high.y) / 2);
+        metres = std::max(m_high.x - m_low.x, m_high.y - m_low.y) * 1.05f;
+    } else {
+        // A square on the left, between the fuel gauge and the steering buttons.
+        low = glm::vec2(30 * scale, topInset + 170 * scale);
+        high = low + glm::vec2(300 * scale);
+        centre = bus->position();
+        metres = span;
+    }
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    list->AddRectFilled({low.x, low.y}, {high.x, high.y}, colour(94, 140, 74, 200), 10 * scale);
+    list->AddRectFilled({low.x, low.y}, {high.x, high.y}, colour(94, 140, 74, whole ? 240 : 200),
+                        10 * scale);
     list->PushClipRect({low.x, low.y}, {high.x, high.y}, true);
     auto at = [&](glm::vec3 p) {
-        glm::vec2 v = onMap(p, centre, span, low, high);
+        glm::vec2 v = onMap(p, centre, metres, low, high);
         return ImVec2(v.x, v.y);
     };
     for (const Road& r : m_roads) {
@@ -151,11 +168,11 @@ void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
         if (const bl::Object* o = s.get(); o && o->activeInHierarchy())
             dot(o->position(), 6, colour(192, 57, 43));
     }
-    const glm::vec3 target = nextTarget(centre);
+    const glm::vec3 target = nextTarget(bus->position());
     list->PopClipRect();
     if (m_hasTarget) {
         // A target off the map sits on its edge, in its direction.
-        glm::vec2 p = onMap(target, centre, span, low, high);
+        glm::vec2 p = onMap(target, centre, metres, low, high);
         p = glm::clamp(p, low + 8 * scale, high - 8 * scale);
         list->AddCircleFilled({p.x, p.y}, 9 * scale, colour(255, 210, 74));
         list->AddCircle({p.x, p.y}, 9 * scale, colour(20, 20, 20), 0, 2 * scale);
@@ -166,7 +183,7 @@ void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
                           ? glm::normalize(glm::vec2(f.x, -f.z))
                           : glm::vec2(0, -1);
     glm::vec2 side(-ahead.y, ahead.x);
-    glm::vec2 c = (low + high) * 0.5f;
+    glm::vec2 c = onMap(bus->position(), centre, metres, low, high);
     auto v = [&](glm::vec2 p) { return ImVec2(p.x, p.y); };
     list->AddTriangleFilled(
         v(c + ahead * 12.0f * scale), v(c - ahead * 7.0f * scale + side * 7.0f * scale),

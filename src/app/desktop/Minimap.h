@@ -20,13 +20,15 @@ class RouteTarget;
 // its heading, the open world's stops and fuel stations, and the level's next target: the
 // route's next stop or finish, in the open world the nearest open stop. Everything comes from
 // the scene (the road surfaces, the stops' and stations' triggers) and from the level's host;
-// M shows and hides it.
+// M shows and hides it; N shows the whole map instead.
 class Minimap {
 public:
     Minimap();
     ~Minimap();
 
     bool shown = true;
+    // The whole map over the middle of the screen in place of the corner's; N switches.
+    bool whole = false;
     // Metres across the map.
     float span = 360;
 
@@ -48,6 +50,7 @@ private:
 
     SceneRoots m_roots;  // the roots the map was read from
     std::vector<Road> m_roads;
+    glm::vec2 m_low{0.0f}, m_high{0.0f};    // round every road, on the ground
     std::vector<bl::ObjectHandle> m_stops;  // their triggers: closed while a visit runs
     std::vector<bl::ObjectHandle> m_stations;
     std::unique_ptr<RouteTarget> m_route;
