@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/desktop/Minimap.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace busline {
 namespace {
@@ -26,6 +32,31 @@ TEST(Minimap, PlacesTheGroundNorthUpRoundTheBus) {
         EXPECT_NEAR(p.x, c.screen.x, 1e-4) << c.where;
         EXPECT_NEAR(p.y, c.screen.y, 1e-4) << c.where;
     }
+}
+
+// Four stops east of the bus at 10, 20, 30 and 40 m: the nearest one that would pay now is the
+// target, not one that is closed for a visit or its cooldown, nor one of an inactive part.
+TEST(Minimap, TheOpenWorldsTargetIsTheNearestStopThatPaysNow) {
+    bl::Engine engine;
+    bl::Scene& scene = engine.activeScene();
+    std::vector<bl::ObjectHandle> stops;
+    std::vector<bl::BoxCollider*> triggers;
+    for (int k = 1; k <= 4; ++k) {
+        bl::Object* o = scene.create("Stop " + std::to_string(k));
+        o->setLocalPosition({10.0f * static_cast<float>(k), 0, 0});
+        triggers.push_back(bl::Registry::attach<bl::BoxCollider>(*o));
+        stops.push_back(o->handle());
+    }
+    engine.runFrame(0);
+    auto target = [&] { return Minimap::nearestOpen(stops, {0, 0, 0}); };
+    EXPECT_FLOAT_EQ(target()->x, 10) << "all open";
+    triggers[0]->setEnabled(false);
+    EXPECT_FLOAT_EQ(target()->x, 20) << "the first in its cooldown";
+    stops[1]->setActive(false);
+    EXPECT_FLOAT_EQ(target()->x, 30) << "the second switched off";
+    triggers[2]->setEnabled(false);
+    triggers[3]->setEnabled(false);
+    EXPECT_FALSE(target()) << "none pays now";
 }
 
 }  // namespace

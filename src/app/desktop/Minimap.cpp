@@ -81,27 +81,30 @@ void Minimap::gather(bl::Object& object) {
         gather(*child);
 }
 
+std::optional<glm::vec3> Minimap::nearestOpen(const std::vector<bl::ObjectHandle>& stops,
+                                              glm::vec3 from) {
+    std::optional<glm::vec3> found;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& s : stops) {
+        const bl::Object* o = s.get();
+        const auto* trigger = o ? o->get<bl::BoxCollider>() : nullptr;
+        if (!o || !o->activeInHierarchy() || !trigger || !trigger->enabled()) continue;
+        if (float d = glm::distance(o->position(), from); d < best) {
+            best = d;
+            found = o->position();
+        }
+    }
+    return found;
+}
+
 glm::vec3 Minimap::nextTarget(glm::vec3 from) {
     m_hasTarget = false;
     LevelHost* host = LevelHost::current.get();
     if (!host) return {};
     if (host->levelMode() == Modes::OpenWorld) {
-        // The nearest stop that would pay now: its trigger is off during a visit and its
-        // cooldown.
-        float best = std::numeric_limits<float>::max();
-        glm::vec3 found{0.0f};
-        for (const auto& s : m_stops) {
-            const bl::Object* o = s.get();
-            const auto* trigger = o ? o->get<bl::BoxCollider>() : nullptr;
-            if (!o || !o->activeInHierarchy() || !trigger || !trigger->enabled()) continue;
-            float d = glm::distance(o->position(), from);
-            if (d < best) {
-                best = d;
-                found = o->position();
-                m_hasTarget = true;
-            }
-        }
-        return found;
+        std::optional<glm::vec3> open = nearestOpen(m_stops, from);
+        m_hasTarget = open.has_value();
+        return open.value_or(glm::vec3(0.0f));
     }
     const LevelInfo* record = host->levelRecord();
     bl::Object* level = record ? record->level.get() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,6 +40,11 @@ public:
     // in the square `low`..`high` of the screen; north (+z) is up.
     static glm::vec2 onMap(glm::vec3 world, glm::vec3 centre, float span, glm::vec2 low,
                            glm::vec2 high);
+
+    // The nearest of the stops (their trigger objects) that would pay now: a stop's trigger is
+    // off during a visit and its cooldown.
+    static std::optional<glm::vec3> nearestOpen(const std::vector<bl::ObjectHandle>& stops,
+                                                glm::vec3 from);
 
 private:
     struct Road {
