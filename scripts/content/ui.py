@@ -37,6 +37,13 @@ def button(name, r, label, clicks, active=True, color=ACCENT):
     ], children=[text("Label", r, label, size=34)])
 
 
+def video_button(name, r, label, clicks, active=True, color=ACCENT):
+    """A button that plays a rewarded video: its label says so when no video can be had."""
+    b = button(name, r, label, clicks, active, color)
+    b["components"].append(comp("VideoButton"))
+    return b
+
+
 def slider(name, r, value, changes):
     return obj(name, components=[
         comp("Slider", rect=r, value=value, minValue=0, maxValue=1, onValueChanged=changes)])
