@@ -4,8 +4,8 @@ panels."""
 
 from objects import CITY_INDEX, comp, obj, vec
 from scene_sounds import beeping, interface_sounds, sting, ticking
-from ui import (WHITE, button, call, image, loading_panel, panel, rect, slider, text,
-                video_button)
+from ui import (WHITE, button, call, image, loading_panel, panel, rect, text, video_button,
+                volume_sliders)
 
 ACCENT_GOLD = "#FFD24A"
 FUEL = "/HUD/Fuel"
@@ -32,10 +32,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
                [call(ui, "ControlChange")]),
         button("Steering", rect(560, 720, 390, 80), "Steering wheel", [call(ui, "Steering")]),
         button("Arrows", rect(970, 720, 390, 80), "Arrow buttons", [call(ui, "Arrow")]),
-        text("Music Label", rect(560, 830, 300, 50), "Music", size=30),
-        slider("Music", rect(860, 840, 500, 30), 1, [call(ui, "ChangeVolume")]),
-        text("Sound Label", rect(560, 900, 300, 50), "Sound", size=30),
-        slider("Sound", rect(860, 910, 500, 30), 1, [call(ui, "ChangeVolumeSound")]),
+        *volume_sliders(ui, 830),
     ])
     complete = panel("Complete", [
         text("Title", rect(660, 180, 600, 90), "Level complete!", size=60, color=ACCENT_GOLD),

@@ -9,7 +9,7 @@ import props
 import town
 from objects import box_collider, comp, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
-from ui import ACCENT, button, call, image, panel, rect, slider, text
+from ui import ACCENT, button, call, image, panel, rect, text, volume_sliders
 
 S = "/Scripted City"
 GAMEPLAY = f"{S}#City_Mode_Gameplay"
@@ -218,10 +218,7 @@ def scene():
         text("Title", rect(760, 200, 400, 80), "Paused", size=56),
         button("Resume", rect(760, 320, 400, 90), "Resume", [call(ui, "Resume")]),
         button("Home", rect(760, 430, 400, 90), "Home", [call(ui, "Home")]),
-        text("Music Label", rect(560, 580, 300, 50), "Music", size=30),
-        slider("Music", rect(860, 590, 500, 30), 1, [call(ui, "ChangeVolume")]),
-        text("Sound Label", rect(560, 650, 300, 50), "Sound", size=30),
-        slider("Sound", rect(860, 660, 500, 30), 1, [call(ui, "ChangeVolumeSound")]),
+        *volume_sliders(ui, 580),
     ])
     hud = obj("HUD", components=[
         comp("Canvas", sortingOrder=0),

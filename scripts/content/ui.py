@@ -49,6 +49,16 @@ def slider(name, r, value, changes):
         comp("Slider", rect=r, value=value, minValue=0, maxValue=1, onValueChanged=changes)])
 
 
+def volume_sliders(flow, y):
+    """A pause panel's music and sound sliders from y down, bound to the level flow `flow`."""
+    return [
+        text("Music Label", rect(560, y, 300, 50), "Music", size=30),
+        slider("Music", rect(860, y + 10, 500, 30), 1, [call(flow, "ChangeVolume")]),
+        text("Sound Label", rect(560, y + 70, 300, 50), "Sound", size=30),
+        slider("Sound", rect(860, y + 80, 500, 30), 1, [call(flow, "ChangeVolumeSound")]),
+    ]
+
+
 def panel(name, children, active=False, color=PANEL, r=None):
     return image(name, r or rect(0, 0, 1920, 1080), color, active=active, children=children)
 
