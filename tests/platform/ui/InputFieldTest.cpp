@@ -17,8 +17,9 @@ TEST(InputField, KeepsCharactersToTheLimitWithoutControlsOrLeadingSpace) {
         std::string typed;
         std::string kept;
     } cases[] = {
-        {"six emoji of 24", 24, "\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C",
-         "\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C"},
+        {"seven emoji of 7", 7,
+         "\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C",
+         "\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C\U0001F68C"},
         {"accents count once", 4, "Zoë Åsa", "Zoë "},
         {"cut at the limit", 3, "27 years", "27 "},
         {"spaces before the age", 3, "  27", "27"},
