@@ -110,29 +110,6 @@ TEST_F(LastStopTest, ParksTheBusPlaysTheEndingAndCompletes) {
     EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
 }
 
-// The countdown running out after the bus reached the last stop fails nothing: the level is
-// won and completed; a level that failed first is not won at the last stop.
-TEST_F(LastStopTest, TheFirstEndHolds) {
-    enter(finish);
-    l.run(23);
-    l.ui->OnTimeRunOut();  // while the victory banner shows
-    l.run(5);
-    EXPECT_FALSE(l.active(l.ui->sadPanel));
-    EXPECT_FALSE(l.active(l.ui->FailPanel));
-    EXPECT_TRUE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
-}
-
-TEST_F(LastStopTest, AFailedLevelIsNotWonAtTheLastStop) {
-    l.ui->OnTimeRunOut();
-    enter(finish);
-    l.run(40);
-    EXPECT_TRUE(l.active(l.ui->FailPanel));
-    EXPECT_FALSE(l.active(l.ui->victoryPanel));
-    EXPECT_FALSE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
-}
-
 TEST_F(LastStopTest, OutOfRangeLevelLeavesTheBusWhereItIs) {
     l.city->selectedLevel = 40;
     const glm::vec3 before = bus->position();

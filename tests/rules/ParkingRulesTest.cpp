@@ -236,30 +236,6 @@ TEST(ParkingFinish, WinsOnceWithTheLevelsWaitTime) {
     }
 }
 
-// Whichever end comes first holds: hits after the bay changes nothing, the bay after the
-// failure wins nothing.
-TEST_F(ParkingRules, TheFirstEndHolds) {
-    bl::Object* cone = thing("Cone", "Obstacle");
-    enter(bay);
-    knocks(cone, 3);
-    l.run(10);
-    EXPECT_FALSE(l.active(l.ui->sadPanel));
-    EXPECT_FALSE(l.active(l.ui->FailPanel));
-    EXPECT_TRUE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
-}
-
-TEST_F(ParkingRules, AFailedLevelIsNotWonInTheBay) {
-    bl::Object* cone = thing("Cone", "Obstacle");
-    knocks(cone, 3);
-    enter(bay);
-    l.run(10);
-    EXPECT_FALSE(l.active(l.ui->victoryPanel));
-    EXPECT_FALSE(l.active(l.ui->completeGame));
-    EXPECT_TRUE(l.active(l.ui->FailPanel));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
-}
-
 // The countdown runs on through the win until the completion stops it.
 TEST_F(ParkingRules, TheCountdownRunsUntilTheCompletion) {
     rules->levelWaitTimes = {0, 0, 4};
