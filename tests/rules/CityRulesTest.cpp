@@ -7,6 +7,7 @@
 #include "rules/PickUpPassenger.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "support/ModeLevel.h"
+#include "support/SceneBuilder.h"
 
 namespace busline {
 namespace {
@@ -25,9 +26,7 @@ protected:
         bus = l.city->player.get();
     }
     bl::Object* trigger(const std::string& name, const std::string& tag = "Untagged") {
-        bl::Object* o = l.engine.activeScene().create(name);
-        o->setTag(tag);
-        return o;
+        return testing::SceneBuilder(&l.engine.activeScene()).tagged(name, tag);
     }
     void enter(bl::Object* t) {
         t->sendTriggerEntered(*bus);

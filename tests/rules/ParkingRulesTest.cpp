@@ -8,6 +8,7 @@
 #include "platform/store/KeyStore.h"
 #include "rules/PlayerCollision.h"
 #include "support/ModeLevel.h"
+#include "support/SceneBuilder.h"
 
 namespace busline {
 namespace {
@@ -37,14 +38,10 @@ struct ParkingBus {
         l.engine.store().writeInt("PlayedLevel", level);
     }
     bl::ObjectHandle panel(const std::string& name) {
-        bl::Object* o = l.s->create(name, l.hud);
-        o->setActive(false);
-        return o;
+        return testing::SceneBuilder(l.s).inactive(name, l.hud);
     }
     bl::Object* thing(const std::string& name, const std::string& tag) {
-        bl::Object* o = l.s->create(name);
-        o->setTag(tag);
-        return o;
+        return testing::SceneBuilder(l.s).tagged(name, tag);
     }
     void touch(bl::Object* other) { bus->sendContact(*other); }
     // Separate knocks on one obstacle, each more than half a second after the one before.
