@@ -2,7 +2,8 @@
 """Checks the #include "..." lines of src/ against the layers of the code.
 
 The engine layer (platform/) sits below the game (every other folder of src/), which sits below
-the executable (app/). Inside each layer the folders keep the order declared below. No two
+the executable (app/). Inside each layer the folders keep the order in which src/CMakeLists.txt
+declares their libraries, and no library there may use one declared above it. No two
 folders may include each other, directly or round a longer loop. Includes are written from
 src/ ("platform/core/Log.h"): one written relative to its own folder would slip past the
 build's per-folder include paths.
@@ -14,40 +15,11 @@ import pathlib
 import re
 import sys
 
-# Lowest first: a folder may include the folders before it, never those after it.
-PLATFORM_ORDER = [
-    "platform/store",
-    "platform/core",
-    "platform/scene",
-    "platform/input",
-    "platform/anim",
-    "platform/audio",
-    "platform/ui",
-    "platform/render",
-    "platform/physics",
-    "platform/vehicle",
-    "platform/traffic",
-    # The seams to outside services.
-    "platform/device",
-    "platform/net",
-    "platform/consent",
-    "platform/analytics",
-    "platform/ads",
-    "platform/rewards",
-]
-# The level flow and the HUD ask state/ which level is alive, so they sit below the modes.
-GAME_ORDER = [
-    "state",
-    "services",
-    "menu",
-    "hud",
-    "modes",
-    "rules",
-    "vehicle",
-    "startup",
-]
-APP_ORDER = ["app/headless", "app/desktop", "app"]
-ORDERS = [PLATFORM_ORDER, GAME_ORDER, APP_ORDER]
+# The order of the folders is the build's: src/CMakeLists.txt declares one library a folder,
+# lowest first, and a folder may include the folders declared before it in its layer, never
+# those after it. Reading it from there keeps the build and this check to one declaration.
+LIBRARY = re.compile(r"busline_library\(\s*([^\s)]+)\s+([^\s)]+)([^)]*)\)")
+EXTRA_FOLDER = re.compile(r"PROPERTY\s+busline_folders\s+([\w/]+)\s*\)")
 
 LAYERS = ["the engine layer", "the game", "the executable"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -60,6 +32,44 @@ def layer_of(folder):
     if folder == "app" or folder.startswith("app/"):
         return 2
     return 1
+
+
+def declared_libraries(cmake_text):
+    """The libraries of src/CMakeLists.txt in the order declared: (target, folder, the targets
+    it uses), and the folders claimed without a library (the executable's own) after them."""
+    libraries = []
+    for match in LIBRARY.finditer(cmake_text):
+        target, folder, rest = match.groups()
+        uses = []
+        words = rest.split()
+        if "USES" in words:
+            for word in words[words.index("USES") + 1:]:
+                if word == "PRIVATE":
+                    break
+                uses.append(word)
+        libraries.append((target, folder, uses))
+    return libraries, EXTRA_FOLDER.findall(cmake_text)
+
+
+def declared_orders(cmake_text):
+    """The folder order of each layer, lowest layer first, as src/CMakeLists.txt declares the
+    libraries; and a fault for each library that uses one declared above it."""
+    libraries, extra = declared_libraries(cmake_text)
+    folders = [folder for _, folder, _ in libraries] + extra
+    orders = [[f for f in folders if layer_of(f) == layer] for layer in range(len(LAYERS))]
+    folder_of = {target: folder for target, folder, _ in libraries}
+    position = {folder: i for i, folder in enumerate(folders)}
+    faults = []
+    for target, folder, uses in libraries:
+        for used in uses:
+            other = folder_of.get(used)
+            if other is None or other == folder:
+                continue
+            if layer_of(other) > layer_of(folder) or (
+                    layer_of(other) == layer_of(folder) and position[other] > position[folder]):
+                faults.append(f"src/CMakeLists.txt: {target} ({folder}) uses {used} ({other}), "
+                              f"which is declared above it")
+    return orders, faults
 
 
 def read_includes(src):
@@ -105,7 +115,7 @@ def order_faults(edges, orders):
                 faults.append(f"{here}: {source} is below {target} and may not include it")
     for folder in sorted(undeclared):
         faults.append(f"src/{folder}: not in the declared order of its layer "
-                      f"(scripts/check_includes.py)")
+                      f"(src/CMakeLists.txt)")
     return faults
 
 
@@ -201,10 +211,17 @@ def shortest_loop(graph, start, group):
     raise AssertionError("a strongly connected group always holds a loop")
 
 
-def check(src, orders=ORDERS):
-    """orders: the declared order of each layer, lowest layer first."""
+def check(src, orders=None):
+    """orders: the declared order of each layer, lowest layer first; by default the order of
+    src/CMakeLists.txt."""
+    declared = []
+    if orders is None:
+        cmake = src / "CMakeLists.txt"
+        if not cmake.is_file():
+            return [f"{cmake}: missing, so no layer declares the order of its folders"]
+        orders, declared = declared_orders(cmake.read_text())
     edges, faults = read_includes(src)
-    return faults + order_faults(edges, orders) + cycle_faults(edges)
+    return declared + faults + order_faults(edges, orders) + cycle_faults(edges)
 
 
 def main(argv):

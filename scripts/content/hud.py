@@ -4,7 +4,8 @@ panels."""
 
 from objects import CITY_INDEX, comp, obj, vec
 from scene_sounds import beeping, interface_sounds, sting, ticking
-from ui import WHITE, button, call, image, loading_panel, panel, rect, slider, text
+from ui import (WHITE, button, call, image, loading_panel, panel, rect, text, video_button,
+                volume_sliders)
 
 ACCENT_GOLD = "#FFD24A"
 FUEL = "/HUD/Fuel"
@@ -31,10 +32,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
                [call(ui, "ControlChange")]),
         button("Steering", rect(560, 720, 390, 80), "Steering wheel", [call(ui, "Steering")]),
         button("Arrows", rect(970, 720, 390, 80), "Arrow buttons", [call(ui, "Arrow")]),
-        text("Music Label", rect(560, 830, 300, 50), "Music", size=30),
-        slider("Music", rect(860, 840, 500, 30), 1, [call(ui, "ChangeVolume")]),
-        text("Sound Label", rect(560, 900, 300, 50), "Sound", size=30),
-        slider("Sound", rect(860, 910, 500, 30), 1, [call(ui, "ChangeVolumeSound")]),
+        *volume_sliders(ui, 830),
     ])
     complete = panel("Complete", [
         text("Title", rect(660, 180, 600, 90), "Level complete!", size=60, color=ACCENT_GOLD),
@@ -56,10 +54,10 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
     fail = panel("Fail", [
         text("Title", rect(660, 200, 600, 90), "Level failed", size=60, color="#E05252"),
         button("Restart", rect(660, 360, 600, 100), "Try again", [call(ui, "Restart")]),
-        button("Skip Level", rect(660, 480, 600, 100), "Skip level (video)",
-               [call(ui, skip_op)]),
-        button("Free Coins", rect(660, 600, 600, 100), "Free coins (video)",
-               [call(ui, "CoinAddFree")]),
+        video_button("Skip Level", rect(660, 480, 600, 100), "Skip level (video)",
+                     [call(ui, skip_op)]),
+        video_button("Free Coins", rect(660, 600, 600, 100), "Free coins (video)",
+                     [call(ui, "CoinAddFree")]),
         button("Home", rect(660, 720, 600, 100), "Home", [call(ui, "Home")]),
     ])
     controls = obj("Controls", active=False, components=[comp("Canvas", sortingOrder=1)],
@@ -186,8 +184,8 @@ def fuel_gauge():
                       sprite="fuel-light")),
         button("Refuel Coins", rect(560, 820, 380, 110), "Refuel (2500 coins)", [],
                active=False, color="#2E86AB"),
-        button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [], active=False,
-               color="#38C172"),
+        video_button("Refuel Video", rect(980, 820, 380, 110), "Refuel (video)", [],
+                     active=False, color="#38C172"),
         text("Not Enough Coins", rect(560, 700, 800, 80), "Not enough coins!", size=44,
              color="#E05252", active=False),
         text("Filling", rect(760, 140, 400, 60), "Filling the tank...", size=36,

@@ -7,7 +7,8 @@ import garage
 from objects import (CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, SCRIPTED_INDEX,
                      comp, obj)
 from scene_sounds import interface_sounds
-from ui import ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text
+from ui import (ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text,
+                video_button)
 
 M = "/Menu"
 MENU = f"{M}#Main_Menu"
@@ -76,7 +77,7 @@ def level_screen(name, component, count, scene_index, back, skip):
     ], children=[
         text("Title", rect(560, 110, 800, 100), f"{name}", size=64),
         obj("Buttons", children=buttons),
-        button("Skip", rect(1380, 900, 360, 110), "Unlock next", [op(skip)]),
+        video_button("Skip", rect(1380, 900, 360, 110), "Unlock next", [op(skip)]),
         button("Back", rect(180, 900, 300, 110), "Back", back),
         loader("Loading", scene_index, f"{path}/Loading"),
     ])
@@ -181,8 +182,8 @@ def scene():
             text("Price", rect(660, 780, 600, 70), "UNLOCKED", size=48),
             button("Select", rect(760, 880, 400, 120), "Select", [op("SelectBtn")]),
             button("Buy", rect(560, 880, 380, 120), "Buy", [op("BuyBtn")], active=False),
-            button("Watch Video", rect(980, 880, 380, 120), "Watch video to unlock",
-                   [op("LoadRewardedAd")], active=False),
+            video_button("Watch Video", rect(980, 880, 380, 120), "Watch video to unlock",
+                         [op("LoadRewardedAd")], active=False),
             button("Back", rect(120, 900, 300, 110), "Back",
                    [show(shop, False), show(f"{M}/Main")]),
             panel("Not Enough Coins", r=rect(560, 340, 800, 400), color=DIALOG, children=[
@@ -239,8 +240,8 @@ def scene():
         panel("Get Coins", r=rect(560, 240, 800, 600), color=DIALOG, children=[
             text("Title", rect(600, 280, 720, 90), "More coins", size=60),
             text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),
-            button("Watch Video", rect(660, 520, 600, 120), "Watch a video: +1000",
-                   [op("WatchAdGetCoin")]),
+            video_button("Watch Video", rect(660, 520, 600, 120), "Watch a video: +1000",
+                         [op("WatchAdGetCoin")]),
             button("Close", rect(760, 700, 400, 100), "Close", [op("ClosePluse")]),
         ]),
         panel("Exit", r=rect(560, 340, 800, 400), color=DIALOG, children=[

@@ -9,7 +9,7 @@ import props
 import town
 from objects import box_collider, comp, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
-from ui import ACCENT, button, call, image, panel, rect, text
+from ui import ACCENT, button, call, image, panel, rect, text, volume_sliders
 
 S = "/Scripted City"
 GAMEPLAY = f"{S}#City_Mode_Gameplay"
@@ -210,7 +210,21 @@ def scene():
              (q[0], 1, q[1])),
         ]))
 
-    hud = obj("HUD", components=[comp("Canvas", sortingOrder=0)], children=[
+    # The level flow's pause, as the other modes have it: the button shows with the driving
+    # controls; the panel resumes, goes home and sets the volumes. The story city keeps no
+    # countdown, so the flow controller makes no timer here.
+    ui = "/HUD#UiManager"
+    pause_panel = panel("Pause", [
+        text("Title", rect(760, 200, 400, 80), "Paused", size=56),
+        button("Resume", rect(760, 320, 400, 90), "Resume", [call(ui, "Resume")]),
+        button("Home", rect(760, 430, 400, 90), "Home", [call(ui, "Home")]),
+        *volume_sliders(ui, 580),
+    ])
+    hud = obj("HUD", components=[
+        comp("Canvas", sortingOrder=0),
+        comp("UiManager", pauseGame="/HUD/Pause", vehicleControlsCanvas="/HUD/Controls",
+             Bg_Music="/Music#AudioSource"),
+    ], children=[
         obj("Game Panel", children=[
             image("Top", rect(0, 0, 1920, 100), "#14202E66"),
         ]),
@@ -225,10 +239,12 @@ def scene():
             image("Right", rect(300, 800, 200, 200), "#FFFFFF55", sprite="arrow-right"),
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
+            button("Pause", rect(1780, 120, 110, 110), "II", [call(ui, "Pause")]),
         ]),
         obj("Guide", active=False, children=[
             text("Hint", rect(560, 120, 800, 60), "Follow the arrows to the finish", size=36),
         ]),
+        pause_panel,
     ])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
         comp("Camera", enabled=False),

@@ -37,9 +37,26 @@ def button(name, r, label, clicks, active=True, color=ACCENT):
     ], children=[text("Label", r, label, size=34)])
 
 
+def video_button(name, r, label, clicks, active=True, color=ACCENT):
+    """A button that plays a rewarded video: its label says so when no video can be had."""
+    b = button(name, r, label, clicks, active, color)
+    b["components"].append(comp("VideoButton"))
+    return b
+
+
 def slider(name, r, value, changes):
     return obj(name, components=[
         comp("Slider", rect=r, value=value, minValue=0, maxValue=1, onValueChanged=changes)])
+
+
+def volume_sliders(flow, y):
+    """A pause panel's music and sound sliders from y down, bound to the level flow `flow`."""
+    return [
+        text("Music Label", rect(560, y, 300, 50), "Music", size=30),
+        slider("Music", rect(860, y + 10, 500, 30), 1, [call(flow, "ChangeVolume")]),
+        text("Sound Label", rect(560, y + 70, 300, 50), "Sound", size=30),
+        slider("Sound", rect(860, y + 80, 500, 30), 1, [call(flow, "ChangeVolumeSound")]),
+    ]
 
 
 def panel(name, children, active=False, color=PANEL, r=None):

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the pictures in docs/ that show the town's looks and the garage, with the game itself
-and no display: each from a copy of content/ that starts where the picture is taken (a city
-level through the level manager's testing switch, the garage with one bus on show), so the
-committed content stays as it is.
+"""Makes the pictures in docs/ that show the town's looks, the garage, the story city's pause
+panel and the profile summary, with the game itself and no display: each from a copy of
+content/ that starts where the picture is taken (a city level through the level manager's
+testing switch, the garage with one bus on show, the profile's name and age filled in by the
+picture step's Next button, since keys type no text), so the committed content stays as it is.
 
     scripts/docs/screenshots.py [--busline build/busline] [--size 960x540]
 """
@@ -52,6 +53,20 @@ def show_bus(index):
     return change
 
 
+def fill_in_profile(objects):
+    """The picture step's Next also types the name and age, with the white space, control and
+    reordering characters a player might bring along."""
+    profile = next(o for o in objects if o["name"] == "Profile")
+    step = next(c for c in profile["children"] if c["name"] == "Picture Step")
+    button = next(c for c in step["children"] if c["name"] == "Next")
+    clicks = next(c for c in button["components"] if c["type"] == "Button")["fields"]
+    clicks.setdefault("onClick", []).extend([
+        {"target": "/Profile/Details/Name#InputField", "operation": "SetText",
+         "argument": "\u3000\u202eAna\u202c Lee\u00a0"},
+        {"target": "/Profile/Details/Age#InputField", "operation": "SetText", "argument": "  27"},
+    ])
+
+
 def shoot(busline, size, content, out, args):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     command = [busline, "--save", ":memory:", "--content", content, "--windowed", size,
@@ -84,6 +99,17 @@ def main():
             shoot(args.busline, args.size, content,
                   os.path.join(DOCS, f"screenshot-garage-{index + 1}.png"),
                   ["--scene", "MainMenu", "--keys", "1:Return", "--after", "4"])
+        # The story city's first level: the start button after its 55 s opening, then Escape.
+        shoot(args.busline, args.size, copy("story-pause"),
+              os.path.join(DOCS, "screenshot-story-pause.png"),
+              ["--scene", "ScriptedCity", "--keys", "56:Return,58:Escape", "--after", "59"])
+        # Male, the second picture, Next (which fills in the details), Save.
+        content = copy("profile-summary")
+        edit(content, "profile.json", fill_in_profile)
+        shoot(args.busline, args.size, content,
+              os.path.join(DOCS, "screenshot-profile-summary.png"),
+              ["--scene", "Profile", "--keys", "1:Return,2:Tab,2.5:Return,3:Return,4:Return",
+               "--after", "5"])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "hud/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +71,7 @@ void TimeManager::rewind() {
     isLevelComplete = false;
     isLevelFailed = false;
     isPaused = false;
+    m_ranOutAfterWin = false;
     currentTime = totalLevelTime;
 }
 
@@ -106,8 +108,17 @@ void TimeManager::CompleteLevel() {
 }
 
 void TimeManager::TimeRunOut() {
+    UiManager* ui = UiManager::instance.get();
+    // A bus that reached its finish first keeps the win: the count holds at zero and the
+    // completion still records its times.
+    if (ui && ui->levelEnded() && !ui->levelFailed()) {
+        m_ranOutAfterWin = true;
+        return;
+    }
+    // A level that failed first (on obstacles) is not failed a second time.
+    const bool failedAlready = ui && ui->levelFailed();
     isLevelFailed = true;
-    if (UiManager* ui = UiManager::instance.get()) ui->start(ui->SadAndFail());
+    if (ui && !failedAlready) ui->start(ui->SadAndFail());
     setRemainingLabelShown(false);
 }
 
@@ -116,8 +127,14 @@ void TimeManager::ShowCompletionStats() {
     bl::activate(completionPanel);
     setRemainingLabelShown(false);
     UpdateText(completionTotalTimeText, " " + FormatTime(totalLevelTime));
-    UpdateText(completionRemainingTimeText, " " + FormatTime(currentTime));
+    // The time left is what remains of the level time after the whole seconds taken, so the
+    // panel's two times add up to the level time.
+    UpdateText(completionRemainingTimeText, " " + FormatTime(totalLevelTime - secondsTaken()));
     UpdateText(completionBestTimeText, bestTimeLabel());
+}
+
+float TimeManager::secondsTaken() const {
+    return std::floor(std::max(0.0f, totalLevelTime - currentTime));
 }
 
 void TimeManager::UpdateAllTimeUI() {

@@ -42,6 +42,9 @@ public:
     void CompleteLevel();
     void ResetLevel();
 
+    // The whole seconds the level has taken so far, as the completion panel shows them.
+    float secondsTaken() const;
+
     // "05:00" for 300 seconds; minutes grow past two digits ("100:00").
     static std::string FormatTime(float seconds);
 
@@ -58,7 +61,9 @@ public:
 private:
     // Back to running from the full level time.
     void rewind();
-    bool ShouldUpdateTimer() const { return !isLevelComplete && !isLevelFailed && !isPaused; }
+    bool ShouldUpdateTimer() const {
+        return !isLevelComplete && !isLevelFailed && !isPaused && !m_ranOutAfterWin;
+    }
     void UpdateAllTimeUI();
     void UpdateTimerUI();
     static void UpdateText(const bl::Handle<bl::Text>& label, const std::string& value);
@@ -69,6 +74,8 @@ private:
     std::string bestTimeLabel() const;
     void setRemainingLabelShown(bool shown);
     void paintRemainingWhite();
+
+    bool m_ranOutAfterWin = false;
 };
 
 }  // namespace busline

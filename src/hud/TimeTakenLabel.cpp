@@ -1,7 +1,5 @@
 #include "hud/TimeTakenLabel.h"
 
-#include <algorithm>
-
 #include "hud/TimeManager.h"
 #include "platform/ui/Text.h"
 
@@ -15,8 +13,7 @@ void TimeTakenLabel::onFrame() {
     const TimeManager* timer = TimeManager::Instance.get();
     bl::Text* text = label.get();
     if (!timer || !text || !timer->isLevelComplete) return;
-    text->text =
-        " " + TimeManager::FormatTime(std::max(0.0f, timer->totalLevelTime - timer->currentTime));
+    text->text = " " + TimeManager::FormatTime(timer->secondsTaken());
 }
 
 }  // namespace busline

@@ -72,7 +72,9 @@ void UiManager::onCreate() {
 
 void UiManager::onFirstFrame() {
     HideAd();
-    if (!LevelHost::playing(Modes::OpenWorld)) InitializeTimeManager();
+    // The open world runs without a countdown, and so does the story city, which has no mode
+    // manager and uses this controller only for its pause.
+    if (LevelHost::current && !LevelHost::playing(Modes::OpenWorld)) InitializeTimeManager();
 }
 
 void UiManager::InitializeTimeManager() {

@@ -67,6 +67,7 @@ public:
     bool ClaimWin();
     bool ClaimFailure();
     bool levelEnded() const { return m_end != LevelEnd::Running; }
+    bool levelFailed() const { return m_end == LevelEnd::Failed; }
 
     void onCreate() override;
     void onFirstFrame() override;

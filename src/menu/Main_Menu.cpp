@@ -160,8 +160,13 @@ void Main_Menu::BuyBtn() {
     AssignCoins();
 }
 
+// The video's reward unlocks the bus on display (see installRewardActions).
 void Main_Menu::LoadRewardedAd() {
-    if (!AdsManager::instance) log().info("No internet");
+    if (!AdsManager::instance) {
+        log().info("No internet");
+        return;
+    }
+    AdsManager::ask(&AdsManager::ShowRewardedVideoAd);
 }
 
 void Main_Menu::SelectBtn() {

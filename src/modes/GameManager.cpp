@@ -49,11 +49,7 @@ void GameManager::describe(bl::Table<GameManager>& t) {
         .operation("SetCamera", &GameManager::SetCamera);
 }
 
-bool GameManager::registerInstance() {
-    if (instance) return false;
-    instance = handle<GameManager>();
-    return true;
-}
+bool GameManager::registerInstance() { return registerAs(instance); }
 
 void GameManager::openingStaged() {
     bl::activate(trafficManager);

@@ -43,10 +43,6 @@ void GameManagerOffRoad::describe(bl::Table<GameManagerOffRoad>& t) {
         .operation("GateAnimation", &GameManagerOffRoad::GateAnimation);
 }
 
-bool GameManagerOffRoad::registerInstance() {
-    if (instance) return false;
-    instance = handle<GameManagerOffRoad>();
-    return true;
-}
+bool GameManagerOffRoad::registerInstance() { return registerAs(instance); }
 
 }  // namespace busline

@@ -70,8 +70,15 @@ public:
 protected:
     explicit ModeManager(const ModeSetup& setup) : m_setup(setup) {}
 
-    // The mode's own registered instance: false when a live one is there already.
+    // The mode's own registered instance: false when a live one is there already. Each mode
+    // names its `instance` through registerAs.
     virtual bool registerInstance() = 0;
+    template <class Manager>
+    bool registerAs(bl::Handle<Manager>& registered) {
+        if (registered) return false;
+        registered = handle<Manager>();
+        return true;
+    }
     virtual const std::vector<LevelInfo>& levels() const = 0;
     // Game seconds the opening of a level lasts, or none for no wait at all.
     virtual std::optional<float> openingTime(int level) const = 0;

@@ -45,11 +45,7 @@ void OpenWorldManager::describe(bl::Table<OpenWorldManager>& t) {
         .operation("GateAnimation", &OpenWorldManager::GateAnimation);
 }
 
-bool OpenWorldManager::registerInstance() {
-    if (instance) return false;
-    instance = handle<OpenWorldManager>();
-    return true;
-}
+bool OpenWorldManager::registerInstance() { return registerAs(instance); }
 
 void OpenWorldManager::openingStaged() { bl::activate(window); }
 void OpenWorldManager::openingHandsOver() { bl::deactivate(window); }

@@ -43,10 +43,6 @@ void ParkingManager::describe(bl::Table<ParkingManager>& t) {
         .operation("EngineStartBtn", &ParkingManager::EngineStartBtn);
 }
 
-bool ParkingManager::registerInstance() {
-    if (instance) return false;
-    instance = handle<ParkingManager>();
-    return true;
-}
+bool ParkingManager::registerInstance() { return registerAs(instance); }
 
 }  // namespace busline

@@ -17,6 +17,15 @@ void FollowWay::onFirstFrame() {
 }
 
 void FollowWay::onFrame() {
+    // A path emptied while walking (by the console or a scene change) leaves nothing to walk
+    // to, round or not: the walker stands where it is.
+    if (waypoints.empty()) {
+        if (!m_reportedEmpty) log().warning("The PathFollower's waypoints were emptied: it stops.");
+        m_reportedEmpty = true;
+        return;
+    }
+    m_reportedEmpty = false;
+    if (currentWaypointIndex < 0) currentWaypointIndex = 0;
     if (currentWaypointIndex >= static_cast<int>(waypoints.size())) {
         if (!loop) {
             log().info("Path completed!");

@@ -35,6 +35,7 @@ public:
 
 private:
     int currentWaypointIndex = 0;
+    bool m_reportedEmpty = false;
 };
 
 }  // namespace busline

@@ -4,6 +4,7 @@
 #include "modes/ParkingManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Activation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -31,6 +32,7 @@ void PlayerCollision::onFirstFrame() {
 
 void PlayerCollision::onContact(bl::Object& other) {
     if (!other.compareTag(SceneVocabulary::ObstacleTag)) return;
+    if (sameKnock(other)) return;
     ++hitCount;
     m_lastHit = other.name();
     if (warningText) {
@@ -42,6 +44,21 @@ void PlayerCollision::onContact(bl::Object& other) {
     // No latch: every touch at or past the limit starts the failure again, and the first one
     // to hide the bus ends the others with it.
     if (hitCount >= maxHits) start(GameFail());
+}
+
+bool PlayerCollision::sameKnock(bl::Object& other) {
+    const double now = clock().gameTime;
+    std::erase_if(m_touches,
+                  [now](const Touch& t) { return !t.obstacle || now - t.at >= sameKnockSeconds; });
+    const bl::ObjectHandle obstacle = &other;
+    for (Touch& t : m_touches) {
+        if (t.obstacle == obstacle) {
+            t.at = now;
+            return true;
+        }
+    }
+    m_touches.push_back({obstacle, now});
+    return false;
 }
 
 bl::Sequence PlayerCollision::HideWarningText(double delay) {
@@ -63,6 +80,8 @@ bl::Sequence PlayerCollision::GameFail() {
         }
         log().info("Game Over! Player hit the obstacle 3 time.");
     }
+    // Hiding the bus ends the warning's own timer, so the warning goes with it.
+    bl::deactivate(warningText);
     if (ParkingManager* parking = ParkingManager::instance.get()) bl::deactivate(parking->player);
 }
 

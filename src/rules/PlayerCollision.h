@@ -27,6 +27,9 @@ public:
     std::vector<float> levelWaitTimes = std::vector<float>(10, 0.0f);
 
     static constexpr double warningSeconds = 2;
+    // A touch of the same obstacle this soon after the last one is the same knock (the bus
+    // bouncing back onto it), not another hit.
+    static constexpr double sameKnockSeconds = 0.5;
 
     // The name of the obstacle touched last, for the run's reports.
     const std::string& lastHit() const { return m_lastHit; }
@@ -41,9 +44,16 @@ private:
     bl::Sequence HideWarningText(double delay);
     bl::Sequence GameFail();
     bl::Sequence GameWin();
+    // Notes the touch of `other` now; true when it belongs to the knock before it.
+    bool sameKnock(bl::Object& other);
 
     bl::Handle<bl::AudioSource> audioSource;
     std::string m_lastHit;
+    struct Touch {
+        bl::ObjectHandle obstacle;
+        double at = 0;
+    };
+    std::vector<Touch> m_touches;
 };
 
 }  // namespace busline

@@ -89,6 +89,13 @@ bool AdsManager::lowEnd() const {
     return StopShowingAdsOnLowEndDevices && deviceRam < static_cast<float>(minRamSize);
 }
 
+bool AdsManager::adsAllowed() const { return m_adsStarted && !lowEnd(); }
+
+bool AdsManager::videosAvailable() {
+    const AdsManager* ads = instance.get();
+    return ads && ads->adsAllowed();
+}
+
 // --- start-up ---
 
 void AdsManager::onCreate() {
@@ -124,6 +131,8 @@ void AdsManager::InitializeAds() {
 }
 
 void AdsManager::OnInitializationComp() {
+    // Only the consent step starts the network, so from here on ads may be requested.
+    m_adsStarted = true;
     callAfter(5, [this] { LoadVideoAD(); });
     tryToLoadAllInterstitials();
     callAfter(6, [this] { LoadRewardedInterstitial(); });
@@ -148,7 +157,7 @@ void AdsManager::checkForAdIds() {
 // --- banners ---
 
 void AdsManager::showSlot(int slot) {
-    if (lowEnd()) return;
+    if (!adsAllowed()) return;
     bl::AdNetwork* ads = network();
     if (!ads) return;
     if (loadedFlag(slot)) {
@@ -163,7 +172,7 @@ void AdsManager::showSlot(int slot) {
 bl::AdId AdsManager::createBanner(bl::AdId old, AdSize size, AdPosition position,
                                   const bl::AdRequest& request) {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return 0;
+    if (!adsAllowed() || !ads) return 0;
     if (old) ads->destroy(old);
     std::string unit = bl::AdNetwork::testUnit(bl::AdFormat::Banner);
     if (!ShowTestAds) {
@@ -302,7 +311,7 @@ void AdsManager::loadFullScreen(bl::AdFormat format, const std::string& unit, co
 
 void AdsManager::LoadInterstitial(int k) {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (interstitialAd[k]) ads->destroy(interstitialAd[k]);
     interstitialAd[k] = 0;
     std::string unit;
@@ -332,7 +341,7 @@ void AdsManager::tryToLoadAllInterstitials() {
 
 void AdsManager::ShowInterstitial() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     for (bl::AdId ad : interstitialAd) {
         if (ad && ads->canShow(ad)) {
             ads->show(ad);
@@ -346,7 +355,7 @@ void AdsManager::ShowInterstitial() {
 
 void AdsManager::LoadVideoAD() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (videoAD) ads->destroy(videoAD);
     videoAD = 0;
     const std::string unit =
@@ -358,7 +367,7 @@ void AdsManager::LoadVideoAD() {
 
 void AdsManager::ShowRewarded(Reward which) {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (!videoAD || !ads->canShow(videoAD)) {
         LoadVideoAD();
         return;
@@ -388,7 +397,7 @@ void AdsManager::ShowRewardedVideoOffRoad() { ShowRewarded(Reward::UnlockLevelOf
 
 bool AdsManager::IsRewardedVideoReady() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return false;
+    if (!adsAllowed() || !ads) return false;
     if (videoAD && ads->canShow(videoAD)) return true;
     LoadVideoAD();
     return false;
@@ -414,7 +423,7 @@ void AdsManager::UnlockLevelOffRoad() { runAction(engine(), Reward::UnlockLevelO
 
 void AdsManager::LoadRewardedInterstitial() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (rewardedInterstitialAD) ads->destroy(rewardedInterstitialAD);
     rewardedInterstitialAD = 0;
     const std::string unit = ShowTestAds
@@ -428,7 +437,7 @@ void AdsManager::LoadRewardedInterstitial() {
 
 void AdsManager::ShowRewardedInterstitial() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (rewardedInterstitialAD && ads->canShow(rewardedInterstitialAD)) {
         ads->show(rewardedInterstitialAD, [] {});
     } else {
@@ -438,13 +447,13 @@ void AdsManager::ShowRewardedInterstitial() {
 
 bool AdsManager::IsRewardedInterstitialLoaded() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return false;
+    if (!adsAllowed() || !ads) return false;
     return rewardedInterstitialAD && ads->canShow(rewardedInterstitialAD);
 }
 
 void AdsManager::ShowRewardedVideoOrInterstitial() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (videoAD && ads->canShow(videoAD)) {
         ShowRewardedVideoAd();
     } else if (IsRewardedInterstitialLoaded()) {
@@ -458,7 +467,7 @@ void AdsManager::ShowRewardedVideoOrInterstitial() {
 
 bool AdsManager::IsRewardedVideoOrInterstitialLoaded() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return false;
+    if (!adsAllowed() || !ads) return false;
     if (videoAD && ads->canShow(videoAD)) return true;
     return IsRewardedInterstitialLoaded();
 }
@@ -467,7 +476,7 @@ bool AdsManager::IsRewardedVideoOrInterstitialLoaded() {
 
 void AdsManager::LoadAppOpenAd() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (thisAppOpenAd) ads->destroy(thisAppOpenAd);
     thisAppOpenAd = 0;
     const std::string unit =
@@ -528,7 +537,7 @@ void AdsManager::DelayInAppOpen() {
 
 void AdsManager::ShowAppOpenAd() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     if (!thisAppOpenAd || !ads->canShow(thisAppOpenAd)) LoadAppOpenAd();
     if (thisAppOpenAd && ads->canShow(thisAppOpenAd) && !isShowingAppOpenAd) {
         ads->show(thisAppOpenAd);
@@ -538,7 +547,7 @@ void AdsManager::ShowAppOpenAd() {
 
 void AdsManager::HideBannersForAppOpenAd() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     for (int slot = 0; slot < kBannerSlots; ++slot) {
         if (bannerViews[slot] && showingFlag(slot)) ads->hideBanner(bannerViews[slot]);
     }
@@ -546,7 +555,7 @@ void AdsManager::HideBannersForAppOpenAd() {
 
 void AdsManager::ShowBannersForAppOpenAd() {
     bl::AdNetwork* ads = network();
-    if (lowEnd() || !ads) return;
+    if (!adsAllowed() || !ads) return;
     for (int slot = 0; slot < kBannerSlots; ++slot) {
         if (bannerViews[slot] && showingFlag(slot)) ads->showBanner(bannerViews[slot]);
     }

@@ -20,7 +20,8 @@ namespace busline {
 // videos whose rewards run game actions, a rewarded interstitial and the app-open ad on return
 // from the background. It lives in the start-up scene and survives every load. Callers test
 // `instance` before every call: without a facade each ad request is skipped and the rest goes
-// on. On a low-memory device (when `StopShowingAdsOnLowEndDevices` is on) it shows nothing.
+// on. On a low-memory device (when `StopShowingAdsOnLowEndDevices` is on), and in a run whose
+// consent step did not start the ads, it requests and shows nothing.
 class AdsManager : public bl::Component {
 public:
     static bl::Handle<AdsManager> instance;
@@ -188,7 +189,7 @@ public:
 
     // Rewarded video and its reward actions.
     void LoadVideoAD();
-    void ShowRewardedVideoAd();
+    virtual void ShowRewardedVideoAd();
     virtual void ShowRewardedVideoAd2();
     virtual void ShowRewardedVideoAd3();
     virtual void ShowRewardedVideoAd4();
@@ -219,6 +220,13 @@ public:
 
     // The device counts as low-end: every gated operation does nothing.
     bool lowEnd() const;
+    // Ads may be requested and shown: the network has started (which only the player's
+    // consent does) on a device that is not low-end. Otherwise no ad is loaded or shown in
+    // this run.
+    bool adsAllowed() const;
+    // A rewarded video can be asked for: a facade is alive and its ads are allowed. The
+    // buttons that play videos say so otherwise.
+    static bool videosAvailable();
 
     static void describe(bl::Table<AdsManager>& t);
 
@@ -246,6 +254,7 @@ private:
 
     bl::DelayedCallId m_delayInAppOpen = 0;
     int m_startScene = -1;  // the scene InitializeAds was called in
+    bool m_adsStarted = false;
 };
 
 }  // namespace busline

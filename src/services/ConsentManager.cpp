@@ -1,5 +1,7 @@
 #include "services/ConsentManager.h"
 
+#include <algorithm>
+
 #include "platform/consent/ConsentService.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
@@ -69,10 +71,16 @@ void ConsentManager::loadNextScene(const std::string& why) {
 // spends on the consent form does not count.
 bl::Sequence ConsentManager::WatchHandOn() {
     co_await bl::seconds(requestDelay);
+    // The wait is measured on the real clock: a tick ends with the frame that passes it, later
+    // than asked, so counting ticks would stretch the wait at a low frame rate.
     constexpr double kTick = 0.25;
-    for (double waited = 0; waited < handOnTimeout;) {
-        co_await bl::realSeconds(kTick);
-        if (!m_formOpen) waited += kTick;
+    double waited = 0;
+    double last = clock().realTime;
+    while (waited < handOnTimeout) {
+        co_await bl::realSeconds(std::min(kTick, handOnTimeout - waited));
+        const double now = clock().realTime;
+        if (!m_formOpen) waited += now - last;
+        last = now;
     }
     bl::SceneLoader* loader = engine().system<bl::SceneLoader>();
     if (loader && loader->swapPending()) co_return;

@@ -17,6 +17,7 @@
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
+#include "menu/VideoButton.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerOffRoad.h"
@@ -100,6 +101,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<pathFollower>("pathFollower");
     registry.add<Animationtexture>("Animationtexture");
     registry.add<AdsManager>("AdsManager");
+    registry.add<VideoButton>("VideoButton");
     registry.add<AnalyticsScript>("AnalyticsScript");
     registry.add<ConsentManager>("ConsentManager");
     registry.add<ProfileManager>("ProfileManager");

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TypedText.h"
 #include "services/AdsManager.h"
 
 namespace busline {
@@ -27,12 +28,10 @@ std::string fieldText(const bl::Handle<bl::InputField>& field) {
 
 }  // namespace
 
+// A field's text may also have been written past its typing rules (by the scene or the
+// console), so the same cleaning applies here.
 std::string ProfileManager::trimmed(std::string_view text) {
-    constexpr std::string_view space = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(space);
-    return std::string(text.substr(first, last - first + 1));
+    return bl::TypedText::trimmed(bl::TypedText::cleaned(text));
 }
 
 std::optional<int> ProfileManager::parseAge(std::string_view text) {
@@ -132,10 +131,13 @@ void ProfileManager::SelectPicture(const std::string& gender, int index,
         if (bl::Image* t = ticks[index].get()) t->setEnabled(true);
     }
     selectedPicture.clear();
+    selectedPictureColor = {};
     if (index < static_cast<int>(buttons.size())) {
         if (bl::Button* b = buttons[index].get()) {
-            if (bl::Image* picture = b->object().get<bl::Image>())
+            if (bl::Image* picture = b->object().get<bl::Image>()) {
                 selectedPicture = picture->sprite;
+                selectedPictureColor = picture->color;
+            }
         }
     }
     selectedPictureIndex =

@@ -55,7 +55,8 @@ public:
     void OkButton();
     void SaveProfileData();
 
-    // Surrounding white space removed.
+    // Without control or reordering characters and without white space at either end (the
+    // no-break and ideographic spaces too).
     static std::string trimmed(std::string_view text);
     // A 32-bit signed decimal integer: an optional sign and digits, nothing else.
     static std::optional<int> parseAge(std::string_view text);

@@ -66,6 +66,26 @@ TEST(GameSession, BadSettingsAreReportedOneByOneAndTheRestIsUsed) {
     EXPECT_DOUBLE_EQ(session.ads().settings().loadSeconds, 1);
 }
 
+// Every setting of the wrong type or range is reported, whichever section holds it, and its
+// default is kept.
+TEST(GameSession, EveryWrongTypeOrRangeIsReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"net.standIn=1", "settings \"net.standIn\": not true or false"},
+        {"net.standIn=\"yes\"", "settings \"net.standIn\": not true or false"},
+        {"net.latencySeconds=-1", "settings \"net.latencySeconds\": -1.0 is outside"},
+        {"net.online=0", "settings \"net.online\": not true or false"},
+        {"consent.required=1", "settings \"consent.required\": not true or false"},
+        {"device.processors=0", "settings \"device.processors\": 0 is outside 1 to 4096"},
+        {"analytics.checkSeconds=\"soon\"", "settings \"analytics.checkSeconds\": not a number"},
+        {"ads.seed=1.5", "settings \"ads.seed\": not a whole number"},
+    };
+    for (const auto& [override, report] : cases) {
+        SessionFolders folders("{}");
+        GameSession session(folders.settings({override}));
+        EXPECT_TRUE(session.engine().log().contains(report)) << override;
+    }
+}
+
 TEST(GameSession, ADamagedSettingsFileLeavesEveryDefault) {
     SessionFolders folders("{\"ads\": {\"showSeconds\": 5,");
     GameSession session(folders.settings());

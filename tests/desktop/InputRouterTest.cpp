@@ -87,6 +87,29 @@ TEST_F(InputRouterTest, ThePlayersBusIsTheActiveOneTaggedPlayer) {
     EXPECT_NE(router.playerBus(), bus);
 }
 
+// The keys drive only while the level shows its on-screen controls: hidden (the opening, the
+// sad panel, a panel), a held key lets go of the bus, and it drives again once they show.
+TEST_F(InputRouterTest, DrivingKeysFollowTheOnScreenControls) {
+    bl::VehicleController* bus = router.playerBus();
+    ASSERT_NE(bus, nullptr);
+    ASSERT_FALSE(level.active(level.ui->vehicleControlsCanvas));
+    router.handle(keyEvent(SDLK_w, true), *painter);
+    router.handle(keyEvent(SDLK_d, true), *painter);
+    router.drive(*painter, 0.5);
+    EXPECT_EQ(bus->playerInput().throttle, 0);
+    EXPECT_EQ(bus->playerInput().steer, 0);
+
+    level.ui->vehicleControlsCanvas->setActive(true);
+    router.drive(*painter, 0.5);
+    EXPECT_EQ(bus->playerInput().throttle, 1);
+    EXPECT_GT(bus->playerInput().steer, 0);
+
+    level.ui->vehicleControlsCanvas->setActive(false);
+    router.drive(*painter, 0.1);
+    EXPECT_EQ(bus->playerInput().throttle, 0) << "the key is still held";
+    EXPECT_EQ(bus->playerInput().steer, 0);
+}
+
 TEST_F(InputRouterTest, CSwitchesTheFollowCamerasView) {
     auto* camera = bl::Registry::attach<bl::FollowCamera>(*level.s->create("Follow Camera"));
     ASSERT_EQ(router.followCamera(), camera);

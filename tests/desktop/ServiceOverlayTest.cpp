@@ -91,6 +91,8 @@ TEST(ServiceOverlay, EnterClosesTheAdOnScreenAndAnswersTheConsentForm) {
     EXPECT_FALSE(overlay.covering());
     EXPECT_FALSE(overlay.key(SDLK_RETURN)) << "without a panel the key is the game's";
 
+    ads.initialize({});
+    frames(10);
     bl::AdId video = 0;
     ads.load(bl::AdFormat::RewardedVideo, "video", {},
              [&](bl::AdId ad, const std::string&) { video = ad; });
@@ -137,6 +139,12 @@ struct GameUnderOverlay {
         button->addListener([this] { ++pressed; });
         engine.setActiveScene(std::move(scene));
         engine.runFrame(0);
+        // The network loads nothing before it has started.
+        ads.initialize({});
+        for (int i = 0; i < 50 && !ads.started(); ++i) {
+            engine.runFrame(0.1);
+            ads.beforeFrame();
+        }
     }
     ~GameUnderOverlay() {
         overlay.reset();

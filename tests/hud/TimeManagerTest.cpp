@@ -96,6 +96,31 @@ TEST_F(TimeManagerTest, TheCompletionPanelShowsTheTimeThePlayerTook) {
     EXPECT_EQ(t().completionTotalTimeText->text, " 05:00") << "the time allowed, beside it";
 }
 
+// "Your time" and "Time left" add up to the level time, whatever the fractions.
+TEST(TimeManager, TheCompletionPanelsTwoTimesAddUpToTheLevelTime) {
+    struct Case {
+        float left;
+        const char* taken;
+        const char* remaining;
+    } cases[] = {{278.6f, " 00:21", " 04:39"},
+                 {200, " 01:40", " 03:20"},
+                 {0.4f, " 04:59", " 00:01"},
+                 {299.99f, " 00:00", " 05:00"},
+                 {0, " 05:00", " 00:00"}};
+    for (auto c : cases) {
+        CityLevel l{3};
+        bl::Object* line = l.s->create("Your Time", l.ui->completeGame.get());
+        auto* taken = bl::Registry::attach<TimeTakenLabel>(*line);
+        taken->label = bl::Registry::attach<bl::Text>(*line);
+        l.start();
+        l.timer->currentTime = c.left;
+        l.timer->CompleteLevel();
+        l.run(1.0 / 30);
+        EXPECT_EQ(taken->label->text, c.taken) << c.left << " s left";
+        EXPECT_EQ(l.timer->completionRemainingTimeText->text, c.remaining) << c.left << " s left";
+    }
+}
+
 TEST_F(TimeManagerTest, PausedCompletionIsIgnored) {
     t().SetPaused(true);
     t().CompleteLevel();

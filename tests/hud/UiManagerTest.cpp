@@ -86,33 +86,8 @@ TEST_F(UiManagerTest, PauseAndResumeKeepTheVolumeAndStartTheEngine) {
     EXPECT_FLOAT_EQ(audio.listenerVolume(), 0.4f) << "a pause while paused changes nothing";
 }
 
-// Whichever end comes first holds: a finished level cannot fail, a failed one cannot be
-// finished, and neither comes back to life through the pause panel.
-TEST(UiManagerEnds, TheFirstEndHolds) {
-    {
-        CityLevel l(2);
-        l.engine.store().writeInt("TotalCash", 0);
-        l.start();
-        l.ui->OnTimeRunOut();
-        l.run(5);
-        l.ui->Complete();
-        EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
-        EXPECT_EQ(l.engine.store().readInt("PlayedLevels", 0), 0);
-        EXPECT_FALSE(l.active(l.ui->completeGame));
-        EXPECT_TRUE(l.active(l.ui->FailPanel));
-    }
-    {
-        CityLevel l(2);
-        l.start();
-        l.ui->Complete();
-        l.ui->OnTimeRunOut();
-        l.run(4);
-        EXPECT_FALSE(l.active(l.ui->sadPanel));
-        EXPECT_FALSE(l.active(l.ui->FailPanel));
-        EXPECT_DOUBLE_EQ(l.engine.timeScale(), 1);
-    }
-}
-
+// Neither end brings the level back to life through the pause panel (that the first end
+// holds is LevelEnds.TheFirstEndHolds).
 TEST(UiManagerEnds, PauseAndResumeDoNothingOnceTheLevelHasEnded) {
     for (bool failed : {true, false}) {
         CityLevel l(2);

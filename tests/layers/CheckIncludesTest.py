@@ -100,11 +100,11 @@ class CheckIncludesTest(unittest.TestCase):
             ("a platform folder missing from the order",
              {"platform/net/Probe.cpp": '#include "platform/core/Log.h"\n'},
              ["src/platform/net: not in the declared order of its layer "
-              "(scripts/check_includes.py)"]),
+              "(src/CMakeLists.txt)"]),
             ("a game folder missing from the order",
              {"garage/Shop.cpp": '#include "state/Keys.h"\n'},
              ["src/garage: not in the declared order of its layer "
-              "(scripts/check_includes.py)"]),
+              "(src/CMakeLists.txt)"]),
         ]
         for name, changes, expected in cases:
             with self.subTest(name):
@@ -121,11 +121,38 @@ class CheckIncludesTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(faults_of(changes), [])
 
+    def test_reads_the_order_the_build_declares(self):
+        cmake = (
+            "busline_library(bl_core platform/core USES glm::glm)\n"
+            "busline_library(bl_physics platform/physics USES bl_core PRIVATE ${BULLET})\n"
+            "busline_library(busline_state state USES bl_core)\n"
+            "busline_library(busline_hud hud\n"
+            "                USES busline_state busline_modes bl_core)\n"
+            "busline_library(busline_modes modes USES busline_hud bl_physics)\n"
+            "busline_library(busline_app app/headless USES busline_modes)\n"
+            "add_executable(busline app/main.cpp)\n"
+            "set_property(GLOBAL APPEND PROPERTY busline_folders app)\n")
+        orders, faults = check_includes.declared_orders(cmake)
+        self.assertEqual(orders, [["platform/core", "platform/physics"],
+                                  ["state", "hud", "modes"], ["app/headless", "app"]])
+        self.assertEqual(faults, ["src/CMakeLists.txt: busline_hud (hud) uses busline_modes "
+                                  "(modes), which is declared above it"])
+
+    def test_the_real_build_declares_every_folder_in_order(self):
+        src = pathlib.Path(__file__).resolve().parents[2] / "src"
+        orders, faults = check_includes.declared_orders((src / "CMakeLists.txt").read_text())
+        self.assertEqual(faults, [])
+        self.assertEqual(orders[1][0], "state")
+        self.assertEqual(orders[2][-1], "app")
+
     def test_exit_status_and_output(self):
         with tempfile.TemporaryDirectory() as folder:
             src = pathlib.Path(folder)
             (src / "state").mkdir()
             (src / "hud").mkdir()
+            (src / "CMakeLists.txt").write_text("busline_library(busline_state state)\n"
+                                                "busline_library(busline_hud hud\n"
+                                                "                USES busline_state)\n")
             (src / "state/Keys.h").write_text('#include "hud/Panel.h"\n')
             (src / "hud/Panel.h").write_text('#include "state/Keys.h"\n')
             out = io.StringIO()

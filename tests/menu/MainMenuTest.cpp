@@ -338,8 +338,9 @@ TEST_F(MainMenuTest, RewardedVideosAskTheFacadeForTheirOwnVideo) {
     m.menu->SkipLevelParking();
     m.menu->SkipLevelOffRoad();
     m.menu->LoadRewardedAd();
-    EXPECT_EQ(ads->asked, (Strings{"ShowRewardedVideoAd3", "ShowRewardedVideoAd2",
-                                   "ShowRewardedVideoAd4", "ShowRewardedVideoOffRoad"}));
+    EXPECT_EQ(ads->asked,
+              (Strings{"ShowRewardedVideoAd3", "ShowRewardedVideoAd2", "ShowRewardedVideoAd4",
+                       "ShowRewardedVideoOffRoad", "ShowRewardedVideoAd"}));
     EXPECT_FALSE(engine.log().contains("No internet"));
 }
 

@@ -19,6 +19,7 @@
 #include "services/AnalyticsScript.h"
 #include "startup/GameClasses.h"
 #include "support/RecordingAds.h"
+#include "support/SceneBuilder.h"
 
 namespace busline::testing {
 
@@ -32,7 +33,7 @@ public:
 // A main menu scene built in code: the menu with its panels, a garage of four buses (the
 // first free, the others locked and priced 1000, 5000 and 9000) and the three level screens
 // with their button counts. An engine may hold several in turn, as the game reloads the menu.
-class MenuScene {
+class MenuScene : private SceneBuilder {
 public:
     static constexpr int kPrices[4] = {0, 1000, 5000, 9000};
 
@@ -113,7 +114,7 @@ public:
     std::string price() const { return menu->priceText->text; }
 
     bl::Engine& engine;
-    bl::Scene* s = nullptr;
+    using SceneBuilder::s;
     Main_Menu* menu = nullptr;
     bl::AudioSource* music = nullptr;
     RecordingAds* ads = nullptr;
@@ -123,18 +124,6 @@ public:
     std::vector<bl::ObjectHandle> panels;
 
 private:
-    template <class T>
-    T* add(bl::Object* o) {
-        return bl::Registry::attach<T>(*o);
-    }
-    bl::Object* inactive(const std::string& name, bl::Object* parent) {
-        bl::Object* o = s->create(name, parent);
-        o->setActive(false);
-        return o;
-    }
-    bl::Handle<bl::Text> label(const std::string& name, bl::Object* parent) {
-        return add<bl::Text>(s->create(name, parent))->handle<bl::Text>();
-    }
     // A level screen whose buttons each have a lock icon as their first child.
     template <class T>
     T* screen(const std::string& name, int buttons, bl::Object* parent) {

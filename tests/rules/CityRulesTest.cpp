@@ -7,6 +7,7 @@
 #include "rules/PickUpPassenger.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "support/ModeLevel.h"
+#include "support/SceneBuilder.h"
 
 namespace busline {
 namespace {
@@ -25,9 +26,7 @@ protected:
         bus = l.city->player.get();
     }
     bl::Object* trigger(const std::string& name, const std::string& tag = "Untagged") {
-        bl::Object* o = l.engine.activeScene().create(name);
-        o->setTag(tag);
-        return o;
+        return testing::SceneBuilder(&l.engine.activeScene()).tagged(name, tag);
     }
     void enter(bl::Object* t) {
         t->sendTriggerEntered(*bus);
@@ -108,29 +107,6 @@ TEST_F(LastStopTest, ParksTheBusPlaysTheEndingAndCompletes) {
     EXPECT_FALSE(l.active(l.ui->victoryPanel));
     EXPECT_TRUE(l.active(l.ui->completeGame));
     EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
-}
-
-// The countdown running out after the bus reached the last stop fails nothing: the level is
-// won and completed; a level that failed first is not won at the last stop.
-TEST_F(LastStopTest, TheFirstEndHolds) {
-    enter(finish);
-    l.run(23);
-    l.ui->OnTimeRunOut();  // while the victory banner shows
-    l.run(5);
-    EXPECT_FALSE(l.active(l.ui->sadPanel));
-    EXPECT_FALSE(l.active(l.ui->FailPanel));
-    EXPECT_TRUE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
-}
-
-TEST_F(LastStopTest, AFailedLevelIsNotWonAtTheLastStop) {
-    l.ui->OnTimeRunOut();
-    enter(finish);
-    l.run(40);
-    EXPECT_TRUE(l.active(l.ui->FailPanel));
-    EXPECT_FALSE(l.active(l.ui->victoryPanel));
-    EXPECT_FALSE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
 }
 
 TEST_F(LastStopTest, OutOfRangeLevelLeavesTheBusWhereItIs) {

@@ -190,6 +190,23 @@ TEST(FollowWayTest, WithoutWaypointsLogsOnceAndSwitchesOff) {
     EXPECT_FALSE(w->enabled());
 }
 
+// A looping walker whose path is emptied while it walks stands where it is and says so once.
+TEST(FollowWayTest, AnEmptiedLoopStandsStillAndLogsOnce) {
+    Street s;
+    bl::Object* walker = s.scene().create("Walker");
+    auto* w = s.make<FollowWay>(*walker, [&](FollowWay& f) {
+        f.waypoints = {s.point(0, 1), s.point(1, 1)};
+        f.loop = true;
+    });
+    s.frames(10);
+    w->waypoints.clear();
+    const glm::vec3 at = walker->position();
+    s.frames(30);
+    EXPECT_EQ(walker->position(), at);
+    EXPECT_EQ(s.engine.log().count("The PathFollower's waypoints were emptied: it stops."), 1u);
+    EXPECT_TRUE(w->enabled());
+}
+
 TEST(PathFollowerTest, BoardingWalkerTakesEachWaypointThenSitsDownAndVanishes) {
     Street s;
     bl::Object* seated = s.scene().create("Seated");

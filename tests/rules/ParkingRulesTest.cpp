@@ -8,6 +8,7 @@
 #include "platform/store/KeyStore.h"
 #include "rules/PlayerCollision.h"
 #include "support/ModeLevel.h"
+#include "support/SceneBuilder.h"
 
 namespace busline {
 namespace {
@@ -37,16 +38,19 @@ struct ParkingBus {
         l.engine.store().writeInt("PlayedLevel", level);
     }
     bl::ObjectHandle panel(const std::string& name) {
-        bl::Object* o = l.s->create(name, l.hud);
-        o->setActive(false);
-        return o;
+        return testing::SceneBuilder(l.s).inactive(name, l.hud);
     }
     bl::Object* thing(const std::string& name, const std::string& tag) {
-        bl::Object* o = l.s->create(name);
-        o->setTag(tag);
-        return o;
+        return testing::SceneBuilder(l.s).tagged(name, tag);
     }
     void touch(bl::Object* other) { bus->sendContact(*other); }
+    // Separate knocks on one obstacle, each more than half a second after the one before.
+    void knocks(bl::Object* other, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) l.run(0.6);
+            touch(other);
+        }
+    }
     void enter(bl::Object* t) { bus->sendTriggerEntered(*t); }
     bool logged(const std::string& line) {
         for (const auto& written : l.engine.log().lines())
@@ -92,10 +96,73 @@ TEST_F(ParkingRules, EachHitWarnsForTwoSecondsAndNoHideIsCancelled) {
     EXPECT_FALSE(l.active(l.ui->sadPanel)) << "two hits of three";
 }
 
+// The bus bouncing back onto what it hit is the same knock: touches of one obstacle within half
+// a second of the last touch count once, with one warning and one crash; another obstacle, or
+// the same one later, is another hit.
+TEST_F(ParkingRules, OneKnockIsOneHitHoweverOftenTheBusBouncesBack) {
+    bl::Object* cone = thing("Cone", "Obstacle");
+    bl::Object* wall = thing("Wall", "Obstacle");
+    touch(cone);
+    l.run(0.3);
+    touch(cone);
+    l.run(0.3);
+    touch(cone);
+    EXPECT_EQ(rules->hitCount, 1);
+    EXPECT_EQ(shots(), 1);
+    touch(wall);
+    EXPECT_EQ(rules->hitCount, 2) << "another obstacle at the same moment";
+    l.run(0.55);
+    touch(cone);
+    EXPECT_EQ(rules->hitCount, 3) << "half a second after its last touch";
+    EXPECT_TRUE(l.active(l.ui->sadPanel));
+}
+
+// The warning of a touch during the sad panel goes with the bus: its own timer ends there.
+TEST_F(ParkingRules, NoWarningStaysOverTheFailPanel) {
+    bl::Object* barrier = thing("Barrier", "Obstacle");
+    knocks(barrier, 3);
+    l.run(4.5);
+    touch(barrier);
+    EXPECT_TRUE(l.active(rules->warningText));
+    l.run(0.6);
+    EXPECT_TRUE(l.active(l.ui->FailPanel));
+    EXPECT_FALSE(l.active(rules->warningText));
+    l.run(3);
+    EXPECT_FALSE(l.active(rules->warningText));
+}
+
+// The countdown running out while the bus stands in its bay keeps the win with both times and
+// the best time; after a failure on obstacles it brings back no sad panel.
+TEST_F(ParkingRules, TheCountdownRunningOutChangesNoEnd) {
+    l.timer->currentTime = 2;
+    enter(bay);
+    l.run(10);
+    EXPECT_FALSE(l.active(l.ui->sadPanel));
+    EXPECT_FALSE(l.active(l.ui->FailPanel));
+    EXPECT_TRUE(l.active(l.ui->completeGame));
+    EXPECT_EQ(l.timer->completionRemainingTimeText->text, " 00:00");
+    EXPECT_EQ(l.timer->completionTotalTimeText->text, " 05:00");
+    EXPECT_FLOAT_EQ(l.engine.store().readFloat("BestTime_Level2"), 300);
+    EXPECT_EQ(cash(), 1200);
+}
+
+TEST_F(ParkingRules, AfterAnObstacleFailureTheCountdownBringsNoSadPanelBack) {
+    bl::Object* barrier = thing("Barrier", "Obstacle");
+    knocks(barrier, 3);
+    l.run(5.1);
+    ASSERT_TRUE(l.active(l.ui->FailPanel));
+    l.timer->currentTime = 1;
+    l.run(1.5);
+    EXPECT_TRUE(l.timer->isLevelFailed);
+    EXPECT_FALSE(l.active(l.ui->sadPanel));
+    l.run(5);
+    EXPECT_FALSE(l.active(l.ui->sadPanel));
+    EXPECT_TRUE(l.active(l.ui->FailPanel));
+}
+
 TEST_F(ParkingRules, TheThirdHitFailsAndAFourthEndsWithTheBus) {
     bl::Object* barrier = thing("Barrier", "Obstacle");
-    for (int i = 0; i < 3; ++i)
-        touch(barrier);
+    knocks(barrier, 3);
     EXPECT_TRUE(l.active(l.ui->sadPanel));
     EXPECT_FALSE(l.active(l.ui->vehicleControlsCanvas));
     EXPECT_FALSE(l.ui->Bg_Music->isPlaying());
@@ -166,32 +233,6 @@ TEST(ParkingFinish, WinsOnceWithTheLevelsWaitTime) {
     }
 }
 
-// Whichever end comes first holds: hits after the bay changes nothing, the bay after the
-// failure wins nothing.
-TEST_F(ParkingRules, TheFirstEndHolds) {
-    bl::Object* cone = thing("Cone", "Obstacle");
-    enter(bay);
-    for (int i = 0; i < 3; ++i)
-        touch(cone);
-    l.run(10);
-    EXPECT_FALSE(l.active(l.ui->sadPanel));
-    EXPECT_FALSE(l.active(l.ui->FailPanel));
-    EXPECT_TRUE(l.active(l.ui->completeGame));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 1200);
-}
-
-TEST_F(ParkingRules, AFailedLevelIsNotWonInTheBay) {
-    bl::Object* cone = thing("Cone", "Obstacle");
-    for (int i = 0; i < 3; ++i)
-        touch(cone);
-    enter(bay);
-    l.run(10);
-    EXPECT_FALSE(l.active(l.ui->victoryPanel));
-    EXPECT_FALSE(l.active(l.ui->completeGame));
-    EXPECT_TRUE(l.active(l.ui->FailPanel));
-    EXPECT_EQ(l.engine.store().readInt("TotalCash", 0), 0);
-}
-
 // The countdown runs on through the win until the completion stops it.
 TEST_F(ParkingRules, TheCountdownRunsUntilTheCompletion) {
     rules->levelWaitTimes = {0, 0, 4};
@@ -230,8 +271,10 @@ TEST(ParkingRulesAlone, WithoutAFlowControllerNothingIsShownOrPaid) {
 
     bl::Object* cone = l.s->create("Cone");
     cone->setTag("Obstacle");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) l.run(0.6);
         own->sendContact(*cone);
+    }
     EXPECT_FALSE(l.active(l.manager->player)) << "the bus goes at once";
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,43 @@ TEST_F(AnalyticsTest, AnUnwritableFileKeepsTheEventsInMemoryAndSaysSoOnce) {
     bl::JsonLinesAnalytics& s = service(Status::Available, folder / "blocker" / "events.jsonl");
     AnalyticsScript& a = script();
     a.EventCall("LevelNo2");
+    EXPECT_EQ(s.events().size(), 2u);
+    EXPECT_EQ(engine.log().count("events are kept in memory only"), 1u);
+}
+
+// A broken last line left by an earlier run (a crash, a full disk) is cut off before the next
+// event, never joined to it.
+TEST_F(AnalyticsTest, ABrokenLastLineFromAnEarlierRunIsCutOff) {
+    std::ofstream(file()) << R"({"time":"2026-12-23T21:15:37Z","name":"LevelNo1","parameters":{}})"
+                          << "\n"
+                          << R"({"time":"2026-12-23T21:16)";
+    service(Status::Available, file());
+    script();
+    auto written = lines();  // every line parses
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0]["name"], "LevelNo1");
+    EXPECT_EQ(written[1]["name"], "Game_Started");
+}
+
+// The disk takes only part of a line: the part is taken back, the file holds whole lines, and
+// the events stay in memory.
+TEST_F(AnalyticsTest, ALineTheDiskTookOnlyPartOfIsTakenBack) {
+    bl::JsonLinesAnalytics& s = service(Status::Available, file());
+    AnalyticsScript& a = script();
+    const auto whole = fs::file_size(file());
+    // A file size limit stands in for a full disk: the next write gets 10 bytes in.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = whole + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    a.EventCall("LevelNo2");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(fs::file_size(file()), whole);
+    EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(s.events().size(), 2u);
     EXPECT_EQ(engine.log().count("events are kept in memory only"), 1u);
 }

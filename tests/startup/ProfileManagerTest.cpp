@@ -143,5 +143,24 @@ TEST_F(ProfileManagerTest, PictureIndexTwoOfTheFemaleSetAfterFourMalesIsStoredAs
     EXPECT_EQ(engine.activeScene().name(), "DAilyReward");
 }
 
+// The summary shows the picked tile, in its own colour; the stored name holds no control or
+// reordering characters, and the trimmed text counts against the limits.
+TEST_F(ProfileManagerTest, TheSummaryShowsThePickedTileAndTheTypedNameAsKept) {
+    open();
+    press("Gender/Male");
+    press("Picture Step/Male Pictures/Pictures/Picture 2");
+    press("Picture Step/Next");
+    type("Name", "\u3000\u202EAna\u202C Lee\x07\u00A0");
+    type("Age", "  27");
+    EXPECT_EQ(press("Details/Save"), "");
+    EXPECT_EQ(store().describe(ProfileManager::NameKey)->text, "Ana Lee");
+    EXPECT_EQ(store().describe(ProfileManager::AgeKey)->text, "27");
+    const bl::Image* tile = at("Picture Step/Male Pictures/Pictures/Picture 2")->get<bl::Image>();
+    const bl::Image* shown = at("Summary/Picture")->get<bl::Image>();
+    EXPECT_EQ(shown->sprite, tile->sprite);
+    EXPECT_EQ(shown->color, tile->color);
+    EXPECT_NE(shown->color, bl::Color{}) << "the tiles are coloured, not white";
+}
+
 }  // namespace
 }  // namespace busline

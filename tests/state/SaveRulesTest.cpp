@@ -50,6 +50,10 @@ TEST(SaveRules, ControlsCycleWheelTiltTouchAndIgnoresOtherValues) {
 }
 
 TEST(SaveRules, CompletionsRaiseEveryMilestoneReachedAndOnlyThose) {
+    // The saved keys, written out: a renamed key would lose the players' milestones.
+    const char* const milestones[] = {"FirstLevelCompleted", "ThreeLevelsCompleted",
+                                      "FiveLevelsCompleted", "SevenLevelsCompleted",
+                                      "NineLevelsCompleted"};
     struct Case {
         int completions;
         int raised;  // how many milestones, from the first
@@ -57,10 +61,10 @@ TEST(SaveRules, CompletionsRaiseEveryMilestoneReachedAndOnlyThose) {
     for (auto c : cases) {
         bl::MemoryKeyStore store;
         SaveRules::recordCompletions(store, c.completions);
-        EXPECT_EQ(store.readInt(Keys::LevelsCompleted, -1), c.completions);
+        EXPECT_EQ(store.readInt("LevelsCompleted", -1), c.completions);
         for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(store.has(Keys::milestones[k].key), k < c.raised)
-                << c.completions << " completions, " << Keys::milestones[k].key;
+            EXPECT_EQ(store.has(milestones[k]), k < c.raised)
+                << c.completions << " completions, " << milestones[k];
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "rules/Player_Script.h"
 #include "startup/GameClasses.h"
 #include "state/CommonInfo.h"
+#include "support/SceneBuilder.h"
 
 namespace busline::testing {
 
@@ -32,7 +33,7 @@ inline std::vector<LevelInfo>& levelList(OpenWorldManager& m) { return m.openWor
 // its labels, the mode manager with `levels` level records and two garage buses. Nothing is
 // loaded from files, so each test sees exactly the objects it names.
 template <class Manager>
-class ModeLevel {
+class ModeLevel : private SceneBuilder {
 public:
     explicit ModeLevel(int level = 0, int player = 0, int levels = 12) {
         auto& registry = engine.addSystem(std::make_unique<bl::Registry>());
@@ -144,7 +145,7 @@ public:
     }
 
     bl::Engine engine;
-    bl::Scene* s = nullptr;
+    using SceneBuilder::s;
     bl::Object* hud = nullptr;
     UiManager* ui = nullptr;
     TimeManager* timer = nullptr;
@@ -152,22 +153,13 @@ public:
     std::vector<bl::ObjectHandle> finishSpots;
 
 private:
-    template <class T>
-    T* add(bl::Object* o) {
-        return bl::Registry::attach<T>(*o);
-    }
+    // HUD panels start switched off; labels sit on the HUD unless given a parent.
     bl::ObjectHandle panel(const std::string& name, bl::Object* parent = nullptr) {
-        bl::Object* o = s->create(name, parent ? parent : hud);
-        o->setActive(false);
-        return o;
+        return SceneBuilder::inactive(name, parent ? parent : hud);
     }
-    bl::ObjectHandle inactive(const std::string& name) {
-        bl::Object* o = s->create(name);
-        o->setActive(false);
-        return o;
-    }
+    bl::ObjectHandle inactive(const std::string& name) { return SceneBuilder::inactive(name); }
     bl::Handle<bl::Text> label(const std::string& name, bl::Object* parent = nullptr) {
-        return add<bl::Text>(s->create(name, parent ? parent : hud));
+        return SceneBuilder::label(name, parent ? parent : hud);
     }
     bl::ObjectHandle bus(const std::string& name, bl::Object* parent) {
         bl::Object* o = s->create(name, parent);

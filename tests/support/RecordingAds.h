@@ -23,6 +23,7 @@ public:
     }
     void HideBottomLeftBanner() override { asked.push_back("HideBottomLeftBanner"); }
     void ShowInterstitial() override { asked.push_back("ShowInterstitial"); }
+    void ShowRewardedVideoAd() override { asked.push_back("ShowRewardedVideoAd"); }
     void ShowRewardedVideoAd2() override { asked.push_back("ShowRewardedVideoAd2"); }
     void ShowRewardedVideoAd3() override { asked.push_back("ShowRewardedVideoAd3"); }
     void ShowRewardedVideoAd4() override { asked.push_back("ShowRewardedVideoAd4"); }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/desktop/UiPainter.h"
+#include "hud/UiManager.h"
+#include "modes/City_Mode_Gameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -221,13 +223,31 @@ int InputRouter::arrowsHeld(const UiPainter& painter) const {
     return std::clamp(side, -1, 1);
 }
 
+bool InputRouter::controlsShown() const {
+    bl::ObjectHandle controls;
+    if (UiManager* ui = UiManager::instance.get()) {
+        controls = ui->vehicleControlsCanvas;
+    } else if (City_Mode_Gameplay* city = City_Mode_Gameplay::current.get()) {
+        controls = city->Vehicle_Car_Controls;
+    }
+    if (!controls) return true;
+    return controls->activeInHierarchy();
+}
+
 void InputRouter::drive(const UiPainter& painter, double realSeconds) {
     bl::VehicleController* bus = playerBus();
     const float speed = bus ? bus->forwardSpeed() : 0.0f;
+    const bool shown = controlsShown();
     // The keys and the on-screen arrows share one easing, which knows the bus's speed.
     const float eased =
-        m_steering.update(arrowsHeld(painter), speed, static_cast<float>(realSeconds));
+        m_steering.update(shown ? arrowsHeld(painter) : 0, speed, static_cast<float>(realSeconds));
     if (!bus || !bus->acceptsInput) return;
+    // While the level hides its controls (an opening, a panel, the sad panel) the keys and
+    // pads let go of the bus as a finger would.
+    if (!shown) {
+        bus->setInput(0, 0, 0, 0);
+        return;
+    }
     Controls keys = fromKeys(), pads = fromControllers(), screen = fromScreen(painter);
     keys.steer = eased;
     auto sum = [](float a, float b, float c) { return std::clamp(a + b + c, -1.0f, 1.0f); };

@@ -30,7 +30,8 @@ class UiPainter;
 // left stick steers, the right trigger drives, the left one brakes, X is the hand brake, A
 // presses the focused button, Start pauses, the pad moves the focus. On screen, while the
 // controls canvas shows, holding the pedal pictures ("Accelerate", "Brake") and the arrows
-// ("Left", "Right") or dragging across the "Steering Wheel" drives too.
+// ("Left", "Right") or dragging across the "Steering Wheel" drives too. Keys and pads drive
+// only while the level shows those controls.
 class InputRouter {
 public:
     explicit InputRouter(bl::Engine& engine);
@@ -49,6 +50,9 @@ public:
     bl::Button* flowButton(const char* operation) const;
     // The scene's active follow camera, which C switches to its next view.
     bl::FollowCamera* followCamera() const;
+    // Whether the level shows its on-screen driving controls; keys and pads drive only then.
+    // A scene without such controls drives freely.
+    bool controlsShown() const;
 
 private:
     struct Controls {

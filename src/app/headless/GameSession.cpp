@@ -6,6 +6,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/consent/LocalConsent.h"
+#include "platform/core/SettingsReader.h"
 #include "platform/device/FixedDeviceInfo.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/net/CurlHttpsClient.h"
@@ -139,14 +140,18 @@ void GameSession::installServices(const SessionSettings& settings,
     // game goes out unless told otherwise.
     const Json net = section(all, "net");
     bool standIn = !settings.playerPresent;
-    if (auto it = net.find("standIn"); it != net.end() && it->is_boolean()) standIn = *it;
+    // A standIn that is not true or false is reported like every other setting.
+    bl::SettingsReader netReader(net, "net", problems);
+    netReader.flag("standIn", standIn);
     if (standIn) {
-        m_engine.addSystem<bl::HttpsClient>(
-            std::make_unique<bl::LocalHttps>(m_engine, bl::LocalHttps::read(net, problems)));
+        // The section's own shape has been reported already.
+        const Json httpsSection = net.is_object() ? net : Json::object();
+        m_engine.addSystem<bl::HttpsClient>(std::make_unique<bl::LocalHttps>(
+            m_engine, bl::LocalHttps::read(httpsSection, problems)));
     } else {
         // Peers are checked against the system's certificates, or the file the settings name.
         std::optional<std::filesystem::path> certificates;
-        if (auto it = net.find("certificates"); it != net.end()) {
+        if (auto it = net.find("certificates"); net.is_object() && it != net.end()) {
             if (it->is_string() && !it->get<std::string>().empty()) {
                 certificates = it->get<std::string>();
             } else {

@@ -136,7 +136,8 @@ void LocalAdNetwork::loadBanner(AdId banner, const AdRequest& request, BannerLoa
     auto it = m_ads.find(banner);
     if (it == m_ads.end() || it->second.format != AdFormat::Banner) return;
     m_loads.push_back({AdFormat::Banner, it->second.unit, request});
-    const bool filled = fills(AdFormat::Banner);
+    // As the real network does, nothing loads before the start has completed.
+    const bool filled = m_started && fills(AdFormat::Banner);
     later(m_settings.loadSeconds, banner, [this, banner, filled, result = std::move(result)] {
         Ad& ad = m_ads.at(banner);
         ad.loaded = filled;
@@ -158,20 +159,26 @@ void LocalAdNetwork::hideBanner(AdId banner) {
 void LocalAdNetwork::load(AdFormat format, const std::string& unit, const AdRequest& request,
                           Loaded result) {
     m_loads.push_back({format, unit, request});
-    const bool filled = fills(format);
-    later(m_settings.loadSeconds, 0, [this, format, unit, filled, result = std::move(result)] {
-        if (!filled) {
-            if (result) result(0, "No fill.");
-            return;
-        }
-        const AdId id = m_nextId++;
-        Ad ad;
-        ad.format = format;
-        ad.unit = unit;
-        ad.loaded = true;
-        m_ads[id] = std::move(ad);
-        if (result) result(id, "");
-    });
+    const bool started = m_started;
+    const bool filled = started && fills(format);
+    later(m_settings.loadSeconds, 0,
+          [this, format, unit, started, filled, result = std::move(result)] {
+              if (!started) {
+                  if (result) result(0, "The ad network has not been initialised.");
+                  return;
+              }
+              if (!filled) {
+                  if (result) result(0, "No fill.");
+                  return;
+              }
+              const AdId id = m_nextId++;
+              Ad ad;
+              ad.format = format;
+              ad.unit = unit;
+              ad.loaded = true;
+              m_ads[id] = std::move(ad);
+              if (result) result(id, "");
+          });
 }
 
 bool LocalAdNetwork::canShow(AdId ad) const {

@@ -1,5 +1,10 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -47,6 +52,50 @@ JsonLinesAnalytics::JsonLinesAnalytics(Engine& engine, Settings settings,
                                        std::optional<std::filesystem::path> file)
     : m_engine(engine), m_settings(settings), m_file(std::move(file)) {}
 
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool JsonLinesAnalytics::openFile() {
+    std::error_code ec;
+    if (m_file->has_parent_path()) std::filesystem::create_directories(m_file->parent_path(), ec);
+    m_fd = ::open(m_file->c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (m_fd < 0) return false;
+    // Back to the end of the last whole line: a broken tail would join the next event.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return false;
+    off_t end = st.st_size;
+    for (bool found = false; end > 0 && !found;) {
+        char block[4096];
+        const off_t from = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));
+        const ssize_t got = ::pread(m_fd, block, static_cast<size_t>(end - from), from);
+        if (got != end - from) return false;
+        while (end > from && !found) {
+            found = block[end - 1 - from] == '\n';
+            if (!found) --end;
+        }
+    }
+    if (end != st.st_size) {
+        if (::ftruncate(m_fd, end) != 0) return false;
+        m_engine.log().warning("[Analytics] Cut off a broken last line of " + m_file->string() +
+                               ".");
+    }
+    return true;
+}
+
+bool JsonLinesAnalytics::appendLine(const std::string& line) {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return false;
+    const ssize_t written = ::write(m_fd, line.data(), line.size());
+    if (written == static_cast<ssize_t>(line.size())) return true;
+    // A full disk took part of the line, or none: take the part back.
+    if (::ftruncate(m_fd, st.st_size) != 0) {
+        m_engine.log().error("[Analytics] Could not cut a broken line off " + m_file->string() +
+                             ".");
+    }
+    return false;
+}
+
 void JsonLinesAnalytics::checkDependencies(Checked done) {
     m_checks.emplace_back(m_engine.clock().realTime + m_settings.checkSeconds, std::move(done));
 }
@@ -62,15 +111,8 @@ void JsonLinesAnalytics::logEvent(const std::string& name, const nlohmann::json&
     nlohmann::json line = {{"time", utcNow()}, {"name", name}, {"parameters", parameters}};
     m_events.push_back(line);
     if (!m_file || m_fileFailed) return;
-    if (!m_out.is_open()) {
-        std::error_code ec;
-        if (m_file->has_parent_path())
-            std::filesystem::create_directories(m_file->parent_path(), ec);
-        m_out.open(*m_file, std::ios::app);
-    }
-    m_out << line.dump() << '\n';
-    m_out.flush();
-    if (!m_out) {
+    const bool open = m_fd >= 0 || openFile();
+    if (!open || !appendLine(line.dump() + '\n')) {
         // The events stay in memory; the player hears once.
         m_fileFailed = true;
         m_engine.log().error("[Analytics] Could not write " + m_file->string() +

@@ -52,8 +52,10 @@ int LocalRewardCalendar::claimableDay() const {
     auto stored = m_engine.store().describe(kLastDateKey);
     auto last = stored ? CalendarDate::parse(stored->text) : std::nullopt;
     const CalendarDate now = today();
-    if (last && *last == now) return 0;
-    // A damaged or missing record, a missed day or a clock set back start the week again.
+    // A clock set back to the day of the last claim or before it pays nothing and leaves the
+    // record as it is, so switching between two dates cannot claim again and again.
+    if (last && now <= *last) return 0;
+    // A damaged or missing record or a missed day start the week again.
     if (!last || last->plusDays(1) != now || lastClaimedDay() == 0) return 1;
     return lastClaimedDay() % static_cast<int>(m_settings.rewards.size()) + 1;
 }

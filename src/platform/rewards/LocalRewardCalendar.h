@@ -11,7 +11,8 @@ namespace bl {
 
 // Our own seven-day calendar. One claim per local calendar day; the claim on the day after
 // the last one pays the next day's prize (after day 7 the week starts again at day 1); after a
-// missed day the streak starts again at day 1. Its state is two keys of the save.
+// missed day the streak starts again at day 1; a day before the last claim (a clock set back)
+// pays nothing and keeps the streak. Its state is two keys of the save.
 class LocalRewardCalendar : public RewardCalendar {
 public:
     struct Settings {

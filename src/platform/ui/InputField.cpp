@@ -1,15 +1,15 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/ui/TypedText.h"
+
 namespace bl {
 
 void InputField::SetText(std::string value) {
-    if (characterLimit > 0 && value.size() > static_cast<size_t>(characterLimit)) {
-        // Cut on a character boundary, never inside a multi-byte UTF-8 sequence.
-        size_t cut = static_cast<size_t>(characterLimit);
-        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
-            --cut;
-        value.resize(cut);
-    }
+    // The limit counts characters of what is kept: no control or reordering characters, no
+    // white space before the first character.
+    value = TypedText::trimmedStart(TypedText::cleaned(value));
+    if (characterLimit > 0 && TypedText::characters(value) > static_cast<size_t>(characterLimit))
+        value = TypedText::firstCharacters(value, static_cast<size_t>(characterLimit));
     text = std::move(value);
     // A listener may remove itself while being told.
     auto listeners = m_listeners;

@@ -14,11 +14,12 @@ class InputField : public Widget {
 public:
     std::string text;
     std::string placeholder;
-    int characterLimit = 0;  // 0 for no limit
+    int characterLimit = 0;  // in characters, not bytes; 0 for no limit
     bool interactable = true;
 
-    // Types into the field as a player would, keeping to the character limit; then tells the
-    // listeners added in code.
+    // Types into the field as a player would: control and reordering characters are dropped,
+    // white space at the start is trimmed, and then the character limit is kept (see
+    // TypedText). Then tells the listeners added in code.
     void SetText(std::string value);
 
     using ListenerId = uint64_t;

@@ -111,13 +111,16 @@ public:
             .operation("KillEngine", &VehicleController::KillEngine);
     }
 
-private:
     struct Input {
         float throttle = 0;
         float brake = 0;
         float steer = 0;
         float handbrake = 0;
     };
+    // What the player's controls last asked for.
+    const Input& playerInput() const { return m_player; }
+
+private:
     struct Wheel {
         glm::vec3 rest{0.0f};  // wheel centre at rest length, object frame
         bool front = false;

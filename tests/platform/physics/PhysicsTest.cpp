@@ -9,20 +9,14 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "support/Listener.h"
 
 namespace bl {
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 
-// Writes down every trigger and contact message its object hears.
-class Listener : public Component {
-public:
-    std::vector<std::string> heard;
-    void onTriggerEntered(Object& other) override { heard.push_back("entered " + other.name()); }
-    void onTriggerLeft(Object& other) override { heard.push_back("left " + other.name()); }
-    void onContact(Object& other) override { heard.push_back("contact " + other.name()); }
-};
+using testing::Listener;
 
 class PhysicsTest : public ::testing::Test {
 protected:

@@ -8,21 +8,14 @@
 #include "platform/core/Registry.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleClasses.h"
+#include "support/Listener.h"
 
 namespace bl {
 namespace {
 
 using testing::BusScene;
 using testing::kFrame;
-
-// Writes down every trigger and contact message its object hears.
-class Listener : public Component {
-public:
-    std::vector<std::string> heard;
-    void onTriggerEntered(Object& other) override { heard.push_back("entered " + other.name()); }
-    void onTriggerLeft(Object& other) override { heard.push_back("left " + other.name()); }
-    void onContact(Object& other) override { heard.push_back("contact " + other.name()); }
-};
+using testing::Listener;
 
 float topSpeed(BusScene& s) {
     s.vehicle->setInput(1, 0, 0, 0);
