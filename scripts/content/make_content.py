@@ -18,6 +18,8 @@ The modules, one for each thing built:
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
     parking.py  the parking scene and its twelve levels
+    offroad.py  the off-road scene, its fifteen levels, and the "Terrain" template with its
+                generated heightfield grid
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
     scripted.py the scripted city scene and its two levels
     startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
@@ -57,6 +59,7 @@ import daily_reward  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
+import offroad  # noqa: E402
 import parking  # noqa: E402
 import profile_screen  # noqa: E402
 import scripted  # noqa: E402
@@ -83,6 +86,9 @@ def generate(write):
     write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
+    write("scenes/offroad.json", looks.dress_offroad(offroad.scene()))
+    write("resources/Terrain.json", {"objects": looks.dress(offroad.terrain())})
+    write(offroad.GRID_FILE, offroad.grid())
     write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())

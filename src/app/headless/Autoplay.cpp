@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "app/headless/LevelDriver.h"
+#include "hud/TimeManager.h"
 #include "hud/UiManager.h"
 #include "menu/LevelManager.h"
+#include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
@@ -21,7 +24,9 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
+#include "rules/FirstPickOffRoad.h"
 #include "rules/PlayerCollision.h"
+#include "rules/StopOffRoad.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
 #include "state/LevelHost.h"
@@ -47,6 +52,7 @@ static LevelScreen* liveScreen() {
 constexpr ModeRoute kModeRoutes[] = {
     {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, 4},
     {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, 5},
+    {"offroad", "OffRoadMode", liveScreen<LevelManagerOffRoad>, Keys::OffRoadProgress, 6},
 };
 
 namespace {
@@ -60,10 +66,18 @@ constexpr double kMenuStepLimit = 30;
 
 bool active(const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); }
 
-void collect(bl::Object& o, std::vector<bl::Handle<CheckPoint>>& out) {
-    if (auto* c = o.get<CheckPoint>()) out.push_back(c->handle<CheckPoint>());
+template <class T>
+void collect(bl::Object& o, std::vector<bl::Handle<T>>& out) {
+    if (auto* c = o.get<T>()) out.push_back(c->template handle<T>());
     for (const auto& child : o.children())
         collect(*child, out);
+}
+
+// A point that has fired switches its own collider off.
+template <class T>
+bool fired(const bl::Handle<T>& point) {
+    auto* collider = point ? point->object().template get<bl::BoxCollider>() : nullptr;
+    return collider && !collider->enabled();
 }
 
 // The first button active in the hierarchy whose click list calls the operation.
@@ -130,7 +144,13 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
     auto trouble = []() -> std::string {
         UiManager* ui = UiManager::instance.get();
         if (!ui || !LevelHost::current) return "the level went away";
-        if (active(ui->sadPanel) || active(ui->FailPanel)) return "the level failed (time ran out)";
+        if (active(ui->sadPanel) || active(ui->FailPanel)) {
+            // A fail zone stops the countdown by switching its object off; the clock does not.
+            TimeManager* timer = TimeManager::Instance.get();
+            const bool zone = timer && !timer->object().activeInHierarchy();
+            return zone ? "the level failed (the bus entered a fail zone)"
+                        : "the level failed (time ran out)";
+        }
         return {};
     };
     return runFrames(done, trouble, waitingFor);
@@ -272,6 +292,11 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
 
     std::vector<bl::Handle<CheckPoint>> checkpoints;
     collect(*info.level, checkpoints);
+    // Off-road levels: the pick-up and drop-off points, each reported once it fires.
+    std::vector<bl::Handle<FirstPickOffRoad>> pickUps;
+    std::vector<bl::Handle<StopOffRoad>> dropOffs;
+    collect(*info.level, pickUps);
+    collect(*info.level, dropOffs);
     size_t taken = 0;
     bool inPickUp = false, atLastStop = false, victory = false;
     bl::Handle<PlayerCollision> hits;
@@ -296,6 +321,20 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
         } else if (inPickUp && vehicle->engineRunning) {
             inPickUp = false;
             say("pick-up done, driving on");
+        }
+        for (auto& p : pickUps) {
+            if (fired(p)) {
+                say("pick-up point reached: passengers boarding");
+                inPickUp = true;
+                p = nullptr;
+            }
+        }
+        for (auto& d : dropOffs) {
+            if (fired(d)) {
+                say("drop-off point reached");
+                atLastStop = true;
+                d = nullptr;
+            }
         }
         if (!atLastStop && active(ui->blackAnimation)) {
             atLastStop = true;
