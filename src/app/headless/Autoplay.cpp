@@ -24,6 +24,7 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
+#include "rules/ExtraTrigger.h"
 #include "rules/FirstPickOffRoad.h"
 #include "rules/PlayerCollision.h"
 #include "rules/StopOffRoad.h"
@@ -295,8 +296,11 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
     // Off-road levels: the pick-up and drop-off points, each reported once it fires.
     std::vector<bl::Handle<FirstPickOffRoad>> pickUps;
     std::vector<bl::Handle<StopOffRoad>> dropOffs;
+    std::vector<bl::Handle<ExtraTrigger>> gates;
     collect(*info.level, pickUps);
     collect(*info.level, dropOffs);
+    collect(*info.level, gates);
+    bool atGate = false;
     size_t taken = 0;
     bool inPickUp = false, atLastStop = false, victory = false;
     bl::Handle<PlayerCollision> hits;
@@ -336,7 +340,18 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
                 d = nullptr;
             }
         }
-        if (!atLastStop && active(ui->blackAnimation)) {
+        for (auto& g : gates) {
+            if (fired(g)) {
+                say("city gate: cut-scene");
+                atGate = true;
+                g = nullptr;
+            }
+        }
+        if (atGate && vehicle->engineRunning) {
+            atGate = false;
+            say("through the gate, driving on");
+        }
+        if (!atLastStop && !atGate && active(ui->blackAnimation)) {
             atLastStop = true;
             say("last stop reached");
         }
