@@ -89,6 +89,7 @@ def generate(write):
     write("scenes/offroad.json", looks.dress_offroad(offroad.scene()))
     write("resources/Terrain.json", {"objects": looks.dress(offroad.terrain())})
     write(offroad.GRID_FILE, offroad.grid())
+    write(offroad.SURFACE_FILE, offroad.surface())
     write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
     write("scenes/startup.json", startup.scene())
     write("scenes/profile.json", profile_screen.scene())

@@ -6,7 +6,8 @@ off-road manager, its HUD and the garage buses.
 
 The ground is the "Terrain" template: a heightfield whose grid is content/terrain/offroad.f32
 (little-endian 32-bit floats, one row of COLUMNS heights after another from the low-z edge,
-each from low x to high x), and the lake's water surface."""
+each from low x to high x) with its surface file beside it (where the tracks and the shores
+are, for the drawing), the lake's water surface and the trees."""
 
 import math
 import random
@@ -22,6 +23,8 @@ COLUMNS = ROWS = 161
 SPACING = 4.0
 HALF = (COLUMNS - 1) * SPACING / 2  # the ground spans -HALF..HALF on both axes
 GRID_FILE = "terrain/offroad.f32"
+SURFACE_FILE = "terrain/offroad-surface.u8"  # a byte a grid point: 0 natural, 1 track, 2 shore
+NATURAL, TRACK, SHORE = 0, 1, 2
 WATER = -1.2  # the lake's surface
 FORD_DEPTH = 0.35  # water over a track where it crosses the lake
 TRACK_HALF_WIDTH = 4.0
@@ -210,13 +213,26 @@ class Ground:
                         d = math.hypot(self.x(c) - x, self.z(r) - z)
                         if d < reach and d < nearest.get((r, c), (reach, 0))[0]:
                             nearest[(r, c)] = (d, y)
+        self.surface = [[NATURAL] * COLUMNS for _ in range(ROWS)]
         for (r, c), (d, y) in sorted(nearest.items()):
+            if d <= TRACK_HALF_WIDTH + 0.5:
+                self.surface[r][c] = TRACK
             if d <= TRACK_HALF_WIDTH:
                 self.h[r][c] = y
             else:
                 f = (d - TRACK_HALF_WIDTH) / SHOULDER
                 f = f * f * (3 - 2 * f)
                 self.h[r][c] = y * (1 - f) + self.h[r][c] * f
+
+    def surface_bytes(self):
+        out = bytearray()
+        for r in range(ROWS):
+            for c in range(COLUMNS):
+                s = self.surface[r][c]
+                if s == NATURAL and WATER - 0.8 < self.h[r][c] < WATER + 0.7:
+                    s = SHORE
+                out.append(s)
+        return bytes(out)
 
     def grid_bytes(self):
         return b"".join(struct.pack("<f", self.h[r][c]) for r in range(ROWS)
@@ -271,7 +287,8 @@ def terrain_template(ground):
         ]))
     return [
         obj("Ground", components=[comp("HeightfieldCollider", file=GRID_FILE, columns=COLUMNS,
-                                       rows=ROWS, spacing=SPACING, heightScale=1.0)]),
+                                       rows=ROWS, spacing=SPACING, heightScale=1.0,
+                                       surfaceFile=SURFACE_FILE)]),
         obj("Lake", children=water),
         obj("Trees", children=trees),
     ]
@@ -343,9 +360,11 @@ def point(name, ground, pts, i, L, rule, fields, flag_color, tag=None):
         obj("Trigger", tag=tag, position=vec(a[0], a[2] + 2, a[1]), rotation=[0, h, 0],
             components=[box_collider((9, 4, 4), trigger=True), comp(rule, **fields)]),
         obj("Spot", position=vec(spot[0], spot[2] + 0.3, spot[1]), rotation=[0, h, 0]),
-        obj("Marker", position=vec(a[0] + rx * 5.5, a[2] + 2, a[1] + rz * 5.5),
-            scale=[0.25, 4, 0.25], components=[mesh("cylinder", flag_color)], children=[
-                obj("Flag", position=vec(0, 0.4, 2), scale=[0.2, 0.15, 16],
+        obj("Marker", position=vec(a[0] + rx * 5.5, a[2], a[1] + rz * 5.5),
+            rotation=[0, h, 0], children=[
+                obj("Pole", position=vec(0, 2, 0), scale=[0.2, 4, 0.2],
+                    components=[mesh("cylinder", "#F2F2F2")]),
+                obj("Flag", position=vec(0, 3.4, 0.8), scale=[0.05, 1.0, 1.6],
                     components=[mesh("box", flag_color)])]),
         obj("Waiting", children=people(ground, (a[0], a[1]), (rx, rz), 4)),
     ]), base, (spot, h, (rx, rz))
@@ -450,6 +469,11 @@ def terrain():
 def grid():
     """The bytes of GRID_FILE."""
     return ground().grid_bytes()
+
+
+def surface():
+    """The bytes of SURFACE_FILE."""
+    return ground().surface_bytes()
 
 
 def scene():

@@ -71,4 +71,35 @@ std::optional<HeightGrid> HeightGrid::read(const std::filesystem::path& file, in
     return grid;
 }
 
+bool HeightGrid::readSurface(const std::filesystem::path& file, std::string& error) {
+    const uintmax_t count = heights.size();
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(file, failed);
+    if (failed) {
+        error = "it cannot be read (" + failed.message() + ")";
+        return false;
+    }
+    if (size != count) {
+        error = "it holds " + std::to_string(size) + " bytes where a grid of " +
+                std::to_string(columns) + " x " + std::to_string(rows) + " needs " +
+                std::to_string(count) + (size < count ? " (too short)" : " (too long)");
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = "it cannot be read to its end";
+        return false;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] > Shore) {
+            error = "point " + std::to_string(i) + " names surface " + std::to_string(bytes[i]) +
+                    ", which is none of 0 (natural), 1 (track) and 2 (shore)";
+            return false;
+        }
+    }
+    surface = std::move(bytes);
+    return true;
+}
+
 }  // namespace bl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,14 @@ struct HeightGrid {
     // The largest grid a terrain file may hold along either side.
     static constexpr int kMostPerSide = 4097;
 
+    // What a grid point's ground is, for its drawing: the surface file holds a byte a point in
+    // the order of the heights.
+    enum Surface : uint8_t { Natural = 0, Track = 1, Shore = 2 };
+
     int columns = 0;
     int rows = 0;
     std::vector<float> heights;
+    std::vector<uint8_t> surface;  // empty when the terrain has no surface file
     float lowest = 0;
     float highest = 0;
 
@@ -29,6 +35,9 @@ struct HeightGrid {
     // does not match, a height that is not a finite number, a file that cannot be read).
     static std::optional<HeightGrid> read(const std::filesystem::path& file, int columns, int rows,
                                           float heightScale, std::string& error);
+    // Reads the surface file for this grid into `surface`; false with the reason when the file
+    // does not hold a byte a point or names a surface there is none of.
+    bool readSurface(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace bl

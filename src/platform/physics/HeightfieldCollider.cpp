@@ -24,6 +24,13 @@ bool HeightfieldCollider::Load() {
                     "' is refused: " + error);
         return false;
     }
+    if (!surfaceFile.empty()) {
+        std::optional<std::filesystem::path> path = content.resolve(surfaceFile, error);
+        if (!path || !read->readSurface(*path, error)) {
+            log().error("HeightfieldCollider on " + object().path() + ": the surface file '" +
+                        surfaceFile + "' is refused: " + error);
+        }
+    }
     m_grid = std::make_shared<const HeightGrid>(std::move(*read));
     return true;
 }

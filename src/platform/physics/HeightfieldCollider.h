@@ -12,10 +12,12 @@ namespace bl {
 // Static ground over a grid of heights read from a file under content/ (see HeightGrid): the
 // grid is centred on the object's origin, `spacing` metres between neighbouring heights, and a
 // height of 0 at the object's own height. Physics and drawing read the same grid. A file that
-// does not match the grid is refused with one error line and the terrain stays empty.
+// does not match the grid is refused with one error line and the terrain stays empty; a refused
+// surface file only leaves the ground drawn without its tracks.
 class HeightfieldCollider : public Collider {
 public:
-    std::string file;  // relative to content/
+    std::string file;         // relative to content/
+    std::string surfaceFile;  // optional, relative to content/: where tracks and shores lie
     int columns = 0;
     int rows = 0;
     float spacing = 1;
@@ -34,7 +36,8 @@ public:
             .field("columns", &HeightfieldCollider::columns)
             .field("rows", &HeightfieldCollider::rows)
             .field("spacing", &HeightfieldCollider::spacing)
-            .field("heightScale", &HeightfieldCollider::heightScale);
+            .field("heightScale", &HeightfieldCollider::heightScale)
+            .field("surfaceFile", &HeightfieldCollider::surfaceFile);
     }
 
 protected:

@@ -61,6 +61,7 @@ protected:
             engine.runFrame(1.0 / 30);
     }
     PhysicsWorld& world() { return engine.need<PhysicsWorld>(); }
+    const fs::path& root() const { return m_root; }
 
     Engine engine;
 
@@ -153,6 +154,47 @@ TEST_F(HeightfieldTest, RefusesAFileThatDoesNotMatchItsGrid) {
         run(1.0 / 30);
     }
     EXPECT_FALSE(world().raycast({0, 50, 0}, {0, -1, 0}, 100)) << "no ground was made";
+}
+
+// The surface file only tells the drawing where tracks and shores are: a bad one is reported and
+// the ground is still there.
+TEST_F(HeightfieldTest, ASurfaceFileThatDoesNotMatchOnlyLosesTheTracks) {
+    write("terrain/ground.f32", std::vector<float>(9, 2.0f));
+    auto bytes = [&](const std::string& name, std::vector<unsigned char> values) {
+        std::ofstream(root() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size()));
+    };
+    bytes("terrain/good.u8", {0, 1, 0, 0, 1, 2, 0, 1, 0});
+    bytes("terrain/short.u8", {0, 1, 0});
+    bytes("terrain/odd.u8", {0, 1, 0, 0, 7, 2, 0, 1, 0});
+    struct Case {
+        const char* file;
+        const char* reason;  // empty: read
+    } cases[] = {{"terrain/good.u8", ""},
+                 {"terrain/short.u8", "holds 3 bytes where a grid of 3 x 3 needs 9 (too short)"},
+                 {"terrain/odd.u8", "point 4 names surface 7, which is none of"}};
+    for (const auto& c : cases) {
+        HeightfieldCollider* t = terrain("terrain/ground.f32", 3, 3);
+        t->surfaceFile = c.file;
+        const size_t before = engine.log().lines().size();
+        ASSERT_TRUE(t->Load()) << c.file;
+        ASSERT_TRUE(t->grid());
+        EXPECT_FLOAT_EQ(t->grid()->at(1, 1), 2);
+        if (*c.reason == 0) {
+            EXPECT_EQ(engine.log().lines().size(), before);
+            EXPECT_EQ(t->grid()->surface[5], HeightGrid::Shore);
+        } else {
+            EXPECT_TRUE(t->grid()->surface.empty()) << c.file;
+            ASSERT_EQ(engine.log().lines().size(), before + 1) << c.file;
+            const std::string& line = engine.log().lines().back().text;
+            EXPECT_NE(line.find("the surface file '" + std::string(c.file) + "' is refused: "),
+                      std::string::npos)
+                << line;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        }
+        t->object().destroy();
+        run(1.0 / 30);
+    }
 }
 
 }  // namespace
