@@ -9,6 +9,7 @@ The ground is the "Terrain" template: a heightfield whose grid is content/terrai
 each from low x to high x) with its surface file beside it (where the tracks and the shores
 are, for the drawing), the lake's water surface and the trees."""
 
+import functools
 import math
 import random
 import struct
@@ -154,9 +155,6 @@ class Ground:
     def z(r):
         return -HALF + r * SPACING
 
-    def natural(self, x, z):
-        return self.sample(x, z)
-
     def sample(self, x, z):
         """The height of the ground at (x, z), between the grid's points."""
         fc = min(max((x + HALF) / SPACING, 0), COLUMNS - 1.001)
@@ -181,7 +179,7 @@ class Ground:
         steeper than MAX_GRADE and at least a ford's depth under the lake's surface. Where it
         crosses a track built before it, it keeps that track's height, so the crossing is
         level."""
-        raw = [self.natural(x, z) for x, z in pts]
+        raw = [self.sample(x, z) for x, z in pts]
         k = 6
         smooth = [sum(raw[max(0, i - k):i + k + 1]) / len(raw[max(0, i - k):i + k + 1])
                   for i in range(len(raw))]
@@ -238,6 +236,10 @@ class Ground:
     def grid_bytes(self):
         return b"".join(struct.pack("<f", self.h[r][c]) for r in range(ROWS)
                         for c in range(COLUMNS))
+
+    def near_track(self, x, z, distance):
+        return any(math.dist((x, z), p[:2]) < distance
+                   for track in self.tracks.values() for p in track[::3])
 
     def piece(self, spec):
         """The points of a level's piece of its track, in driving order."""
@@ -326,7 +328,7 @@ def side_of(a, b):
     return (dz / n, -dx / n)
 
 
-def fail_zones(ground, pts, L):
+def fail_zones(ground, pts):
     """Trigger boxes in deep water beside the way, far enough from it that a bus on the track
     never touches one."""
     zones, seen = [], set()
@@ -348,7 +350,7 @@ def fail_zones(ground, pts, L):
     return obj("Fail Zones", children=zones)
 
 
-def point(name, ground, pts, i, L, rule, fields, flag_color, tag=None):
+def point(name, ground, pts, i, rule, fields, flag_color, tag=None):
     """A pick-up or drop-off point at the i-th point of the way: its trigger across the track,
     the spot the bus is set at a few metres on, and its marker."""
     a, b = pts[i], pts[min(i + 1, len(pts) - 1)]
@@ -356,7 +358,6 @@ def point(name, ground, pts, i, L, rule, fields, flag_color, tag=None):
     j = min(i + 2, len(pts) - 1)
     spot = pts[j]
     rx, rz = side_of(a, b)
-    base = [*L, name]
     return obj(name, children=[
         obj("Trigger", tag=tag, position=vec(a[0], a[2] + 2, a[1]), rotation=[0, h, 0],
             components=[box_collider((9, 4, 4), trigger=True), comp(rule, **fields)]),
@@ -368,7 +369,7 @@ def point(name, ground, pts, i, L, rule, fields, flag_color, tag=None):
                 obj("Flag", position=vec(0, 3.4, 0.8), scale=[0.05, 1.0, 1.6],
                     components=[mesh("box", flag_color)])]),
         obj("Waiting", children=people(ground, (a[0], a[1]), (rx, rz), 4)),
-    ]), base, (spot, h, (rx, rz))
+    ]), (spot, (rx, rz))
 
 
 def level(ground, index, spec):
@@ -381,20 +382,20 @@ def level(ground, index, spec):
     drop_i = at_fraction(pts, DROPOFF_AT)
     waypoints = [obj(f"WP {k}", position=vec(p[0], p[2], p[1]))
                  for k, p in enumerate(pts[::4] + [pts[-1]])]
-    pick, pick_base, (pspot, _, pside) = point(
-        "Pick-up", ground, pts, pick_i, L, "FirstPickOffRoad",
+    pick, (pspot, pside) = point(
+        "Pick-up", ground, pts, pick_i, "FirstPickOffRoad",
         {"pickupScene": ref("Cut-scenes", f"Pick-up {n}"),
          "blackScreen": "/HUD/Pick-up Black", "sceneTime": SCENE_TIME,
          "pickupPosition": ref(*L, "Pick-up", "Spot")}, "#FFB020")
-    drop, drop_base, (dspot, _, dside) = point(
-        "Drop-off", ground, pts, drop_i, L, "StopOffRoad",
+    drop, (dspot, dside) = point(
+        "Drop-off", ground, pts, drop_i, "StopOffRoad",
         {"lastScene": ref("Cut-scenes", f"Drop-off {n}"),
          "blackScreen": "/HUD/Drop-off Black", "sceneTime": SCENE_TIME,
          "dropPosition": ref(*L, "Drop-off", "Spot")}, "#38C172", tag="Finish")
     root = obj(f"Level {n}", active=False, children=[
         obj("Start", position=vec(start[0], start[2] + 0.3, start[1]), rotation=[0, h0, 0]),
         obj("Route", components=[comp("WaypointPath")], children=waypoints),
-        pick, drop, fail_zones(ground, pts, L),
+        pick, drop, fail_zones(ground, pts),
     ])
 
     keys, t = [], 0.0
@@ -445,21 +446,10 @@ def world_edges():
     return obj("World Edges", children=zones)
 
 
-def near_track(self, x, z, distance):
-    return any(math.dist((x, z), p[:2]) < distance
-               for track in self.tracks.values() for p in track[::3])
-
-
-Ground.near_track = near_track
-
-_GROUND = []
-
-
+@functools.lru_cache(maxsize=1)
 def ground():
     """The ground, generated once for every file that needs it."""
-    if not _GROUND:
-        _GROUND.append(Ground())
-    return _GROUND[0]
+    return Ground()
 
 
 def terrain():
