@@ -269,11 +269,10 @@ def at_fraction(pts, f):
 
 def terrain_template(ground):
     """The "Terrain" environment: the heightfield and the lake's water."""
-    water = []
-    for k, ((cx, cz), r, _) in enumerate(LAKES):
-        water.append(obj(f"Water {k + 1}", position=vec(cx, WATER, cz),
-                         scale=[r * 2.6, 0.05, r * 2.6],
-                         components=[mesh("cylinder", "#2F6FA8A0")]))
+    # One sheet of water over the whole ground at the lake's level: the hills hide it wherever
+    # they rise above it, so the shore is wherever the ground meets it.
+    water = obj("Water", position=vec(0, WATER, 0), scale=[2 * HALF, 1, 2 * HALF],
+                components=[mesh("plane", "#2F6FA8A0")])
     trees = []
     rng = random.Random(SEED + 1)
     while len(trees) < 90:
@@ -292,7 +291,7 @@ def terrain_template(ground):
         obj("Ground", components=[comp("HeightfieldCollider", file=GRID_FILE, columns=COLUMNS,
                                        rows=ROWS, spacing=SPACING, heightScale=1.0,
                                        surfaceFile=SURFACE_FILE)]),
-        obj("Lake", children=water),
+        water,
         obj("Trees", children=trees),
     ]
 
