@@ -16,6 +16,7 @@ import struct
 
 import garage
 import hud
+from city import cut_scene
 from objects import OFFROAD_INDEX, box_collider, comp, mesh, obj, ref, vec
 from ui import button, call, image, rect, text
 
@@ -297,12 +298,6 @@ def terrain_template(ground):
 
 
 # --- the levels ---------------------------------------------------------------------------
-
-def cut_scene(name, caption, keys, children=None):
-    return obj(name, active=False, components=[comp("CutScene", caption=caption, cameraPath=[
-        {"time": t, "position": vec(*pos), "lookAt": vec(*look)} for (t, pos, look) in keys])],
-        children=children)
-
 
 def figures(centre, side, count, colors):
     out = []
