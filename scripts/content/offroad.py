@@ -344,14 +344,25 @@ def fail_zones(ground, pts):
     return obj("Fail Zones", children=zones)
 
 
-def point(name, ground, pts, i, rule, fields, flag_color, tag=None):
+def orbit(name, caption, spot, side):
+    """A cut-scene whose camera swings round the spot the bus is held at."""
+    sx, sz, sy = spot
+    rx, rz = side
+    return cut_scene(name, caption, [
+        (0, (sx + rx * 16 - rz * 10, sy + 6, sz + rz * 16 + rx * 10), (sx, sy + 1, sz)),
+        (SCENE_TIME, (sx + rx * 12 + rz * 14, sy + 9, sz + rz * 12 - rx * 14), (sx, sy + 1, sz)),
+    ])
+
+
+def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None):
     """A pick-up or drop-off point at the i-th point of the way: its trigger across the track,
-    the spot the bus is set at a few metres on, and its marker."""
+    the spot the bus is set at a few metres on, its marker, the people waiting by it and its
+    cut-scene (inside the level, so the guide knows it for one of the level's own)."""
     a, b = pts[i], pts[min(i + 1, len(pts) - 1)]
     h = heading(a, b)
-    j = min(i + 2, len(pts) - 1)
-    spot = pts[j]
+    spot = pts[min(i + 2, len(pts) - 1)]
     rx, rz = side_of(a, b)
+    fields = dict(fields, blackScreen=f"/HUD/{name} Black", sceneTime=SCENE_TIME)
     return obj(name, children=[
         obj("Trigger", tag=tag, position=vec(a[0], a[2] + 2, a[1]), rotation=[0, h, 0],
             components=[box_collider((9, 4, 4), trigger=True), comp(rule, **fields)]),
@@ -363,7 +374,8 @@ def point(name, ground, pts, i, rule, fields, flag_color, tag=None):
                 obj("Flag", position=vec(0, 3.4, 0.8), scale=[0.05, 1.0, 1.6],
                     components=[mesh("box", flag_color)])]),
         obj("Waiting", children=people(ground, (a[0], a[1]), (rx, rz), 4)),
-    ]), (spot, (rx, rz))
+        orbit("Cut-scene", caption, spot, (rx, rz)),
+    ])
 
 
 def level(ground, index, spec):
@@ -372,20 +384,16 @@ def level(ground, index, spec):
     pts = ground.piece(spec)
     start = pts[0]
     h0 = heading(pts[0], pts[3])
-    pick_i = at_fraction(pts, PICKUP_AT)
-    drop_i = at_fraction(pts, DROPOFF_AT)
     waypoints = [obj(f"WP {k}", position=vec(p[0], p[2], p[1]))
                  for k, p in enumerate(pts[::4] + [pts[-1]])]
-    pick, (pspot, pside) = point(
-        "Pick-up", ground, pts, pick_i, "FirstPickOffRoad",
-        {"pickupScene": ref("Cut-scenes", f"Pick-up {n}"),
-         "blackScreen": "/HUD/Pick-up Black", "sceneTime": SCENE_TIME,
-         "pickupPosition": ref(*L, "Pick-up", "Spot")}, "#FFB020")
-    drop, (dspot, dside) = point(
-        "Drop-off", ground, pts, drop_i, "StopOffRoad",
-        {"lastScene": ref("Cut-scenes", f"Drop-off {n}"),
-         "blackScreen": "/HUD/Drop-off Black", "sceneTime": SCENE_TIME,
-         "dropPosition": ref(*L, "Drop-off", "Spot")}, "#38C172", tag="Finish")
+    pick = point("Pick-up", ground, pts, at_fraction(pts, PICKUP_AT), "FirstPickOffRoad",
+                 {"pickupScene": ref(*L, "Pick-up", "Cut-scene"),
+                  "pickupPosition": ref(*L, "Pick-up", "Spot")},
+                 "#FFB020", "The passengers climb aboard.")
+    drop = point("Drop-off", ground, pts, at_fraction(pts, DROPOFF_AT), "StopOffRoad",
+                 {"lastScene": ref(*L, "Drop-off", "Cut-scene"),
+                  "dropPosition": ref(*L, "Drop-off", "Spot")},
+                 "#38C172", "Everyone delivered safe and sound. Well driven!", tag="Finish")
     root = obj(f"Level {n}", active=False, children=[
         obj("Start", position=vec(start[0], start[2] + 0.3, start[1]), rotation=[0, h0, 0]),
         obj("Route", components=[comp("WaypointPath")], children=waypoints),
@@ -400,23 +408,11 @@ def level(ground, index, spec):
         keys.append((t, (p[0] - 20, p[2] + 28, p[1] - 20), (look[0], look[2], look[1])))
         t += 4.0
     opening = cut_scene(f"Opening {n}", f"{spec['name']}. {spec['intro']}", keys)
-
-    def orbit(name, caption, spot, side):
-        sx, sz, sy = spot
-        rx, rz = side
-        return cut_scene(name, caption, [
-            (0, (sx + rx * 16 - rz * 10, sy + 6, sz + rz * 16 + rx * 10), (sx, sy + 1, sz)),
-            (SCENE_TIME, (sx + rx * 12 + rz * 14, sy + 9, sz + rz * 12 - rx * 14),
-             (sx, sy + 1, sz)),
-        ])
-    pick_scene = orbit(f"Pick-up {n}", "The passengers climb aboard.", pspot, pside)
-    drop_scene = orbit(f"Drop-off {n}", "Everyone delivered safe and sound. Well driven!",
-                       dspot, dside)
     record = {
         "level": ref(*L),
         "player": None,
         "startCutScene": ref("Cut-scenes", opening["name"]),
-        "endCutScene": ref("Cut-scenes", drop_scene["name"]),
+        "endCutScene": ref(*L, "Drop-off", "Cut-scene"),
         "instruction": spec["intro"],
         "camHight": 7.0,
         "camDistance": 15.0,
@@ -425,7 +421,7 @@ def level(ground, index, spec):
         "timeOfDay": spec["look"][0],
         "weather": spec["look"][1],
     }
-    return root, record, [opening, pick_scene, drop_scene]
+    return root, record, opening
 
 
 def world_edges():
@@ -465,10 +461,10 @@ def scene():
     g = ground()
     levels, records, cuts = [], [], []
     for i, spec in enumerate(LEVELS):
-        root, record, scenes = level(g, i, spec)
+        root, record, opening = level(g, i, spec)
         levels.append(root)
         records.append(record)
-        cuts += scenes
+        cuts.append(opening)
     manager = "/GameManagerOffRoad#GameManagerOffRoad"
     buses = [garage.bus(spec, rules=[]) for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
