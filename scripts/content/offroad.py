@@ -1,5 +1,6 @@
 """The off-road scene: rolling hills round a lake, generated from a fixed seed, with five dirt
-tracks carved into them (graded, flattened across, a ford through the lake's arm); fifteen
+tracks carved into them (graded, flattened across, a ford through the lake's arm, bridges over
+two gullies); fifteen
 levels of rising difficulty along pieces of those tracks, each with a pick-up point, a drop-off
 point, their cut-scenes and black screens, and fail zones in the water beside the way; the
 off-road manager, its HUD and the garage buses.
@@ -91,6 +92,13 @@ LEVELS = [
          look=("night", "clear"), intro="The night run along the whole valley road."),
 ]
 
+# Bridges over gullies that cut across a track: (track, the point of it nearest to this place).
+BRIDGES = [("Forest", (5, -103)), ("Valley", (135, -60))]
+GULLY_WIDTH = 10.0  # along the track
+GULLY_LENGTH = 56.0  # across it
+GULLY_DEPTH = 5.0
+DECK_LENGTH = 22.0  # longer than the gully with its slopes down to the next grid points
+
 PICKUP_AT = 0.4  # of the level's length
 DROPOFF_AT = 0.94
 SCENE_TIME = 10.0  # seconds the pick-up and drop-off cut-scenes play
@@ -147,6 +155,7 @@ class Ground:
         for name, points in TRACKS.items():
             self.tracks[name] = self.grade(catmull_rom(points, SAMPLE))
         self.carve()
+        self.bridges = [self.cut_gully(track, near) for track, near in BRIDGES]
 
     @staticmethod
     def x(c):
@@ -224,6 +233,29 @@ class Ground:
                 f = f * f * (3 - 2 * f)
                 self.h[r][c] = y * (1 - f) + self.h[r][c] * f
 
+    def cut_gully(self, track, near):
+        """Cuts a gully across the track at the point nearest `near`; returns where its bridge
+        goes: the centre (x, z, height of the track) and the track's heading there."""
+        pts = self.tracks[track]
+        i = min(range(len(pts)), key=lambda k: math.dist(pts[k][:2], near))
+        # Where the track is level, so the flat deck meets it at both ends.
+        reach = int(DECK_LENGTH / 2 / SAMPLE) + 1
+        i = min(range(max(i - 25, reach), min(i + 25, len(pts) - reach)),
+                key=lambda k: abs(pts[k + reach][2] - pts[k - reach][2]))
+        x, z, y = pts[i]
+        a, b = pts[max(i - 3, 0)], pts[min(i + 3, len(pts) - 1)]
+        fx, fz = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(fx, fz)
+        fx, fz = fx / n, fz / n
+        for r in range(ROWS):
+            for cc in range(COLUMNS):
+                dx, dz = self.x(cc) - x, self.z(r) - z
+                along, across = dx * fx + dz * fz, dx * fz - dz * fx
+                if abs(along) < GULLY_WIDTH / 2 and abs(across) < GULLY_LENGTH / 2:
+                    self.h[r][cc] = min(self.h[r][cc], y - GULLY_DEPTH)
+                    self.surface[r][cc] = NATURAL
+        return (x, z, y), heading(a, b)
+
     def surface_bytes(self):
         out = bytearray()
         for r in range(ROWS):
@@ -268,6 +300,20 @@ def at_fraction(pts, f):
     return len(pts) - 1
 
 
+def bridge(name, centre, h):
+    """A plank deck over a gully, level with the track at both ends, with a rail each side."""
+    x, z, y = centre
+    half = TRACK_HALF_WIDTH + 0.2
+    rails = [obj(f"Rail {side}", position=vec(s * half, 0.6, 0), scale=[0.3, 0.9, DECK_LENGTH],
+                 components=[mesh("box", "#6B4A2B"), box_collider((1, 1, 1))])
+             for side, s in (("Left", -1), ("Right", 1))]
+    return obj(name, position=vec(x, y, z), rotation=[0, round(h, 3), 0], children=[
+        obj("Deck", position=vec(0, -0.25, 0), scale=[2 * half, 0.6, DECK_LENGTH],
+            components=[mesh("box", "#8A6A45"), box_collider((1, 1, 1))]),
+        *rails,
+    ])
+
+
 def terrain_template(ground):
     """The "Terrain" environment: the heightfield and the lake's water."""
     # One sheet of water over the whole ground at the lake's level: the hills hide it wherever
@@ -293,6 +339,8 @@ def terrain_template(ground):
                                        rows=ROWS, spacing=SPACING, heightScale=1.0,
                                        surfaceFile=SURFACE_FILE)]),
         water,
+        obj("Bridges", children=[bridge(f"Bridge {k + 1}", *at)
+                                 for k, at in enumerate(ground.bridges)]),
         obj("Trees", children=trees),
     ]
 
@@ -425,7 +473,8 @@ def level(ground, index, spec):
 
 
 def world_edges():
-    """Fail zones just inside the ground's edges: a bus that leaves the map fails."""
+    """Fail zones just inside the ground's edges and in the gullies under the bridges: a bus
+    that leaves the map or falls off a bridge fails."""
     edge = HALF - 6
     zones = []
     for k, (x, z, sx, sz) in enumerate([(0, edge, 2 * HALF, 4), (0, -edge, 2 * HALF, 4),
@@ -433,6 +482,12 @@ def world_edges():
         zones.append(obj(f"Edge {k + 1}", position=vec(x, 0, z), components=[
             box_collider((sx, 80, sz), trigger=True),
             comp("Fail", failPanel="/HUD/Fail", timeManager="/HUD/Timer")]))
+    for k, ((x, z, y), h) in enumerate(ground().bridges):
+        # The gully's floor, well under the deck: a bus that leaves the bridge falls into it.
+        zones.append(obj(f"Gully {k + 1}", position=vec(x, y - GULLY_DEPTH + 1, z),
+                         rotation=[0, round(h, 3), 0], components=[
+                             box_collider((GULLY_LENGTH, 2, GULLY_WIDTH - 2), trigger=True),
+                             comp("Fail", failPanel="/HUD/Fail", timeManager="/HUD/Timer")]))
     return obj("World Edges", children=zones)
 
 
