@@ -64,6 +64,8 @@ constexpr const char* kScriptedScreen = "/Menu/City Story";
 constexpr const char* kScriptedModeButton = "/Menu/Mode/Scripted City";
 // Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
 constexpr double kMenuStepLimit = 30;
+// The bus's up axis leans more than 60 degrees from the vertical: it has rolled over.
+constexpr float kUprightAtLeast = 0.5f;
 
 bool active(const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); }
 
@@ -361,6 +363,11 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
         }
         if (pilot->stuck()) {
             m_failure = "the bus is stuck";
+            return true;
+        }
+        // On its side or its roof the bus drives no more.
+        if (bl::Object* bus = driver.bus().get(); bus && bus->up().y < kUprightAtLeast) {
+            m_failure = "the bus rolled over";
             return true;
         }
         return active(ui->completeGame);
