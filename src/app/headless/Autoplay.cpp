@@ -76,11 +76,19 @@ void collect(bl::Object& o, std::vector<bl::Handle<T>>& out) {
         collect(*child, out);
 }
 
-// A point that has fired switches its own collider off.
+// Whether one of the points has fired since the last look (a point that fires switches its
+// own collider off); each is reported once.
 template <class T>
-bool fired(const bl::Handle<T>& point) {
-    auto* collider = point ? point->object().template get<bl::BoxCollider>() : nullptr;
-    return collider && !collider->enabled();
+bool firedNow(std::vector<bl::Handle<T>>& points) {
+    bool any = false;
+    for (auto& point : points) {
+        auto* collider = point ? point->object().template get<bl::BoxCollider>() : nullptr;
+        if (collider && !collider->enabled()) {
+            point = nullptr;
+            any = true;
+        }
+    }
+    return any;
 }
 
 // The first button active in the hierarchy whose click list calls the operation.
@@ -328,26 +336,17 @@ int Autoplay::playLevel(const ModeRoute& route, int level) {
             inPickUp = false;
             say("pick-up done, driving on");
         }
-        for (auto& p : pickUps) {
-            if (fired(p)) {
-                say("pick-up point reached: passengers boarding");
-                inPickUp = true;
-                p = nullptr;
-            }
+        if (firedNow(pickUps)) {
+            say("pick-up point reached: passengers boarding");
+            inPickUp = true;
         }
-        for (auto& d : dropOffs) {
-            if (fired(d)) {
-                say("drop-off point reached");
-                atLastStop = true;
-                d = nullptr;
-            }
+        if (firedNow(dropOffs)) {
+            say("drop-off point reached");
+            atLastStop = true;
         }
-        for (auto& g : gates) {
-            if (fired(g)) {
-                say("city gate: cut-scene");
-                atGate = true;
-                g = nullptr;
-            }
+        if (firedNow(gates)) {
+            say("city gate: cut-scene");
+            atGate = true;
         }
         if (atGate && vehicle->engineRunning) {
             atGate = false;
