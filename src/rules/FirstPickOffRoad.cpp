@@ -16,14 +16,7 @@ void FirstPickOffRoad::describe(bl::Table<FirstPickOffRoad>& t) {
 
 bl::Sequence FirstPickOffRoad::PlayCutsceneSequence(bl::Handle<bl::VehicleController> carController,
                                                     bl::Handle<bl::RigidBody> playerRigidbody) {
-    bl::activate(blackScreen);
-    co_await bl::seconds(BlackScreenDelay);
-
-    bl::deactivate(blackScreen);
-    bl::activate(pickupScene);
-    co_await bl::seconds(sceneTime);
-
-    bl::deactivate(pickupScene);
+    co_await BlackScreenThenCutScene(pickupScene);
     if (bl::VehicleController* vehicle = carController.get()) vehicle->StartEngine();
     if (bl::RigidBody* body = playerRigidbody.get()) body->drag = DefaultDrag;
     if (UiManager* ui = UiManager::instance.get()) bl::activate(ui->vehicleControlsCanvas);

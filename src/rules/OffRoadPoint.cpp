@@ -1,5 +1,6 @@
 #include "rules/OffRoadPoint.h"
 
+#include "platform/core/Activation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/BusHandOff.h"
@@ -19,6 +20,17 @@ void OffRoadPoint::onTriggerEntered(bl::Object& other) {
 
 void OffRoadPoint::PreparePlayerForCutscene(bl::VehicleController& carController, bl::RigidBody&) {
     BusHandOff::holdAtPoint(carController.object(), *this, spot().get(), HighDrag);
+}
+
+bl::Sequence OffRoadPoint::BlackScreenThenCutScene(bl::ObjectHandle cutScene) {
+    bl::activate(blackScreen);
+    co_await bl::seconds(BlackScreenDelay);
+
+    bl::deactivate(blackScreen);
+    bl::activate(cutScene);
+    co_await bl::seconds(sceneTime);
+
+    bl::deactivate(cutScene);
 }
 
 }  // namespace busline

@@ -32,6 +32,9 @@ protected:
     virtual bool mayFire() { return true; }
     virtual bl::Sequence PlayCutsceneSequence(bl::Handle<bl::VehicleController> carController,
                                               bl::Handle<bl::RigidBody> playerRigidbody) = 0;
+    // The first two steps of both sequences: the point's black screen for BlackScreenDelay,
+    // then the cut-scene for sceneTime.
+    bl::Sequence BlackScreenThenCutScene(bl::ObjectHandle cutScene);
 
 private:
     void PreparePlayerForCutscene(bl::VehicleController& carController,

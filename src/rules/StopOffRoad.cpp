@@ -1,7 +1,6 @@
 #include "rules/StopOffRoad.h"
 
 #include "hud/UiManager.h"
-#include "platform/core/Activation.h"
 
 namespace busline {
 
@@ -21,14 +20,7 @@ bool StopOffRoad::mayFire() {
 
 bl::Sequence StopOffRoad::PlayCutsceneSequence(bl::Handle<bl::VehicleController>,
                                                bl::Handle<bl::RigidBody>) {
-    bl::activate(blackScreen);
-    co_await bl::seconds(BlackScreenDelay);
-
-    bl::deactivate(blackScreen);
-    bl::activate(lastScene);
-    co_await bl::seconds(sceneTime);
-
-    bl::deactivate(lastScene);
+    co_await BlackScreenThenCutScene(lastScene);
     if (UiManager* ui = UiManager::instance.get()) ui->Complete();
 }
 
