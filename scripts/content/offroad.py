@@ -32,7 +32,8 @@ WATER = -1.2  # the lake's surface
 FORD_DEPTH = 0.35  # water over a track where it crosses the lake
 TRACK_HALF_WIDTH = 4.0
 SHOULDER = 8.0  # beyond the track, the ground blends back into the hills over this width
-MAX_GRADE = 0.06  # the steepest a track climbs, rise over run
+# The steepest each track climbs, rise over run: the later levels' tracks are the steeper.
+MAX_GRADE = {"Meadow": 0.04, "Forest": 0.06, "Lakeside": 0.06, "Ridge": 0.1, "Valley": 0.08}
 SAMPLE = 2.0  # metres between the points a track is sampled at
 
 LAKES = [((-130.0, 150.0), 62.0, 7.0), ((-55.0, 112.0), 24.0, 4.0)]
@@ -153,7 +154,7 @@ class Ground:
                    for c in range(COLUMNS)] for r in range(ROWS)]
         self.tracks = {}
         for name, points in TRACKS.items():
-            self.tracks[name] = self.grade(catmull_rom(points, SAMPLE))
+            self.tracks[name] = self.grade(catmull_rom(points, SAMPLE), MAX_GRADE[name])
         self.carve()
         self.bridges = [self.cut_gully(track, near) for track, near in BRIDGES]
 
@@ -184,9 +185,9 @@ class Ground:
                     return p[2]
         return None
 
-    def grade(self, pts):
+    def grade(self, pts, steepest):
         """The track's points with the height it is built at: the ground's, smoothed, never
-        steeper than MAX_GRADE and at least a ford's depth under the lake's surface. Where it
+        steeper than `steepest` and at least a ford's depth under the lake's surface. Where it
         crosses a track built before it, it keeps that track's height, so the crossing is
         level."""
         raw = [self.sample(x, z) for x, z in pts]
@@ -199,12 +200,12 @@ class Ground:
         steps = [math.dist(pts[i], pts[i + 1]) for i in range(len(pts) - 1)]
         for _ in range(20):
             for i in range(1, len(smooth)):
-                limit = MAX_GRADE * steps[i - 1]
+                limit = steepest * steps[i - 1]
                 if pinned[i] is None:
                     smooth[i] = min(max(smooth[i], smooth[i - 1] - limit),
                                     smooth[i - 1] + limit)
             for i in range(len(smooth) - 2, -1, -1):
-                limit = MAX_GRADE * steps[i]
+                limit = steepest * steps[i]
                 if pinned[i] is None:
                     smooth[i] = min(max(smooth[i], smooth[i + 1] - limit),
                                     smooth[i + 1] + limit)
