@@ -393,14 +393,28 @@ def fail_zones(ground, pts):
     return obj("Fail Zones", children=zones)
 
 
-def orbit(name, caption, spot, side):
+CAMERA_CLEARANCE = 4.0  # a cut-scene camera keeps at least this high above the ground
+
+
+def camera_at(ground, x, y, z):
+    """A camera place at (x, y, z), lifted clear of the hills where they rise above it; the
+    camera moves in straight lines between its keys, and the keys are close enough together
+    for the hills between them to stay below it."""
+    return (x, max(y, ground.sample(x, z) + CAMERA_CLEARANCE), z)
+
+
+def orbit(ground, name, caption, spot, side):
     """A cut-scene whose camera swings round the spot the bus is held at."""
     sx, sz, sy = spot
     rx, rz = side
-    return cut_scene(name, caption, [
-        (0, (sx + rx * 16 - rz * 10, sy + 6, sz + rz * 16 + rx * 10), (sx, sy + 1, sz)),
-        (SCENE_TIME, (sx + rx * 12 + rz * 14, sy + 9, sz + rz * 12 - rx * 14), (sx, sy + 1, sz)),
-    ])
+    keys = []
+    for k in range(5):
+        f = k / 4
+        ox, oz = 16 - 4 * f, -10 + 24 * f  # from behind on the right to ahead of the bus
+        keys.append((SCENE_TIME * f,
+                     camera_at(ground, sx + rx * ox - rz * oz, sy + 6 + 3 * f,
+                               sz + rz * ox + rx * oz), (sx, sy + 1, sz)))
+    return cut_scene(name, caption, keys)
 
 
 def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None):
@@ -423,7 +437,7 @@ def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None):
                 obj("Flag", position=vec(0, 3.4, 0.8), scale=[0.05, 1.0, 1.6],
                     components=[mesh("box", flag_color)])]),
         obj("Waiting", children=people(ground, (a[0], a[1]), (rx, rz), 4)),
-        orbit("Cut-scene", caption, spot, (rx, rz)),
+        orbit(ground, "Cut-scene", caption, spot, (rx, rz)),
     ])
 
 
@@ -454,7 +468,8 @@ def level(ground, index, spec):
     for k in range(0, len(pts), stride):
         p = pts[k]
         look = pts[min(k + stride, len(pts) - 1)]
-        keys.append((t, (p[0] - 20, p[2] + 28, p[1] - 20), (look[0], look[2], look[1])))
+        keys.append((t, camera_at(ground, p[0] - 20, p[2] + 28, p[1] - 20),
+                     (look[0], look[2], look[1])))
         t += 4.0
     opening = cut_scene(f"Opening {n}", f"{spec['name']}. {spec['intro']}", keys)
     record = {

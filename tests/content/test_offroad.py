@@ -1,6 +1,6 @@
 """The off-road levels as generated: a bus on its track never touches a fail zone, the pick-up
-comes before the drop-off and neither stands on a bridge, and each bridge's deck meets its
-track at both ends."""
+comes before the drop-off and neither stands on a bridge, each bridge's deck meets its track at
+both ends, and no cut-scene camera goes into a hill."""
 
 import math
 import os
@@ -30,7 +30,8 @@ class OffRoadLevelsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.ground = offroad.ground()
-        cls.levels = find(offroad.scene()["objects"], "Levels")["children"]
+        cls.objects = offroad.scene()["objects"]
+        cls.levels = find(cls.objects, "Levels")["children"]
 
     def route(self, level):
         return [(w["position"][0], w["position"][2])
@@ -74,6 +75,24 @@ class OffRoadLevelsTest(unittest.TestCase):
                 self.assertLess(abs(self.ground.sample(ex, ez) - y), 0.25, (x, z, end))
             # Under the middle of the deck the gully is deep.
             self.assertLess(self.ground.sample(x, z), y - offroad.GULLY_DEPTH + 0.01)
+
+    def test_no_cut_scene_camera_goes_into_a_hill(self):
+        paths = []
+
+        def walk(o):
+            paths.extend((o["name"], c["fields"]["cameraPath"]) for c in o.get("components", [])
+                         if c["type"] == "CutScene")
+            for child in o.get("children", []):
+                walk(child)
+        for o in self.objects:
+            walk(o)
+        self.assertEqual(len(paths), 3 * len(offroad.LEVELS), "opening, pick-up and drop-off")
+        for name, keys in paths:
+            for a, b in zip(keys, keys[1:]):
+                for k in range(21):
+                    x, y, z = (a["position"][i] + (b["position"][i] - a["position"][i]) * k / 20
+                               for i in range(3))
+                    self.assertGreater(y - self.ground.sample(x, z), 1, f"{name} at {a['time']} s")
 
 
 if __name__ == "__main__":
