@@ -417,15 +417,21 @@ def orbit(ground, name, caption, spot, side):
     return cut_scene(name, caption, keys)
 
 
-def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None):
+def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None, arriving=False):
     """A pick-up or drop-off point at the i-th point of the way: its trigger across the track,
-    the spot the bus is set at a few metres on, its marker, the people waiting by it and its
-    cut-scene (inside the level, so the guide knows it for one of the level's own)."""
+    the spot the bus is set at a few metres on, its marker, its people and its cut-scene (inside
+    the level, so the guide knows it for one of the level's own). The people wait by the
+    pick-up; at a drop-off (`arriving`) they are the passengers, seen only in its cut-scene."""
     a, b = pts[i], pts[min(i + 1, len(pts) - 1)]
     h = heading(a, b)
     spot = pts[min(i + 2, len(pts) - 1)]
     rx, rz = side_of(a, b)
     fields = dict(fields, blackScreen=f"/HUD/{name} Black", sceneTime=SCENE_TIME)
+    group = obj("Arrived" if arriving else "Waiting",
+                children=people(ground, (a[0], a[1]), (rx, rz), 4))
+    scene = orbit(ground, "Cut-scene", caption, spot, (rx, rz))
+    if arriving:
+        scene["children"] = [group]
     return obj(name, children=[
         obj("Trigger", tag=tag, position=vec(a[0], a[2] + 2, a[1]), rotation=[0, h, 0],
             components=[box_collider((9, 4, 4), trigger=True), comp(rule, **fields)]),
@@ -436,8 +442,8 @@ def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None):
                     components=[mesh("cylinder", "#F2F2F2")]),
                 obj("Flag", position=vec(0, 3.4, 0.8), scale=[0.05, 1.0, 1.6],
                     components=[mesh("box", flag_color)])]),
-        obj("Waiting", children=people(ground, (a[0], a[1]), (rx, rz), 4)),
-        orbit(ground, "Cut-scene", caption, spot, (rx, rz)),
+        *([] if arriving else [group]),
+        scene,
     ])
 
 
@@ -456,7 +462,8 @@ def level(ground, index, spec):
     drop = point("Drop-off", ground, pts, at_fraction(pts, DROPOFF_AT), "StopOffRoad",
                  {"lastScene": ref(*L, "Drop-off", "Cut-scene"),
                   "dropPosition": ref(*L, "Drop-off", "Spot")},
-                 "#38C172", "Everyone delivered safe and sound. Well driven!", tag="Finish")
+                 "#38C172", "Everyone delivered safe and sound. Well driven!", tag="Finish",
+                 arriving=True)
     root = obj(f"Level {n}", active=False, children=[
         obj("Start", position=vec(start[0], start[2] + 0.3, start[1]), rotation=[0, h0, 0]),
         obj("Route", components=[comp("WaypointPath")], children=waypoints),
