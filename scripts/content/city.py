@@ -42,6 +42,8 @@ LEVELS = [
 ]
 
 STOP_SECONDS = 2.0
+# The level index whose route has the gate cut-scene in the middle.
+GATE_LEVEL = 10
 
 
 def level(index, spec):
@@ -194,6 +196,11 @@ def level(index, spec):
                       children=boarding(f"{ref(*base)}/Boarding", spot, h, (rx, rz))),
         ]))
 
+    gate = []
+    if index == GATE_LEVEL:
+        quiet = [s for s in free if s not in cp_segments and s not in (2, n_segs - 3)]
+        gate.append(city_gate(L, segs[quiet[0]]))
+
     route = obj("Route", components=[comp("WaypointPath")], children=waypoints)
     level_root = obj(root, active=False, children=[
         route,
@@ -203,6 +210,7 @@ def level(index, spec):
         obj("Arrows", children=arrows),
         obj("People", children=people),
         *pick,
+        *gate,
     ])
 
     # Cut-scenes: the opening flies along the route, the ending circles the last stop.
@@ -238,6 +246,44 @@ def level(index, spec):
     park = obj(f"Park {index + 1}", position=vec(finish_at[0], 0.2, finish_at[1]),
                rotation=[0, heading, 0])
     return level_root, record, opening, ending, park
+
+
+def city_gate(L, seg):
+    """The gate in the middle of a route: driving into its trigger stops the bus behind the
+    black transition, sets it past the gate, plays the gate's cut-scene and makes the two
+    barriers solid behind it."""
+    a, b = seg
+    h = yaw(a, b)
+    fx, fz = unit(b[0] - a[0], b[1] - a[1])
+    rx, rz = town.right_of(fx, fz)
+    base = [*L, "City Gate"]
+    enter = along(a, b, 0.2)
+    line = along(a, b, 0.3)
+    # The street's centre line, left of the bus's lane.
+    cx, cz = line[0] - rx * town.LANE_OFFSET, line[1] - rz * town.LANE_OFFSET
+    spot = along(a, b, 0.5)
+
+    def barrier(name, side):
+        x, z = cx + rx * side * 4, cz + rz * side * 4
+        return obj(name, position=vec(x, 0.6, z), rotation=[0, h, 0], scale=[7.6, 1.2, 0.4],
+                   components=[mesh("box", "#D42F2F"),
+                               comp("BoxCollider", enabled=False, size=[1, 1, 1],
+                                    center=[0, 0, 0])])
+    return obj("City Gate", children=[
+        obj("Trigger", position=vec(enter[0], 2, enter[1]), rotation=[0, h, 0], components=[
+            box_collider((7, 4, 4), trigger=True),
+            comp("ExtraTrigger", middleCutScene=ref(*base, "Gate Cut-scene"),
+                 gateBarrierLeft=ref(*base, "Barrier Left"),
+                 gateBarrierRight=ref(*base, "Barrier Right"),
+                 player_Position=ref(*base, "Bus Spot"))]),
+        barrier("Barrier Left", -1),
+        barrier("Barrier Right", 1),
+        obj("Bus Spot", position=vec(spot[0], 0.2, spot[1]), rotation=[0, h, 0]),
+        # Filmed from above the street: the gate closes behind the bus.
+        cut_scene("Gate Cut-scene", "The city gate closes behind the bus.", [
+            (0, (spot[0] + fx * 22, 14, spot[1] + fz * 22), (cx, 1, cz)),
+            (26, (cx - fx * 20, 18, cz - fz * 20), (spot[0], 1, spot[1]))]),
+    ])
 
 
 def bus_stop(name, p, heading, right, walkers=None, leaving=False):

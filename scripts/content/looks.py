@@ -247,6 +247,11 @@ def dress_parking(scene):
     return scene
 
 
+def dress_offroad(scene):
+    """The off-road buses drawn by their models; its hikers stay where the hills put them."""
+    return dress_parking(scene)
+
+
 def dress_scripted(scene):
     """The story city drawn as the others: its people and trees by their models, and its bus by
     the city bus's, whose doors open with the bus's own animator in place of the layout's leaf."""

@@ -18,6 +18,8 @@ The modules, one for each thing built:
     city.py     the city scene and its twelve levels
     menu.py     the main menu scene
     parking.py  the parking scene and its twelve levels
+    offroad.py  the off-road scene, its fifteen levels, and the "Terrain" template with its
+                generated heightfield grid
     openworld.py the open world: the town grown into a map with a ring highway, a village, a
                 harbour and works, its stops, fuel stations and start points
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
@@ -59,6 +61,7 @@ import daily_reward  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
+import offroad  # noqa: E402
 import openworld  # noqa: E402
 import parking  # noqa: E402
 import profile_screen  # noqa: E402
@@ -87,6 +90,10 @@ def generate(write):
     write("scenes/city.json", looks.dress_city(city_scene))
     write("scenes/menu.json", looks.dress_menu(menu.scene()))
     write("scenes/parking.json", looks.dress_parking(parking_scene))
+    write("scenes/offroad.json", looks.dress_offroad(offroad.scene()))
+    write("resources/Terrain.json", {"objects": looks.dress(offroad.terrain())})
+    write(offroad.GRID_FILE, offroad.grid())
+    write(offroad.SURFACE_FILE, offroad.surface())
     write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
     write("scenes/openworld.json", looks.dress_openworld(open_scene))
     write("scenes/startup.json", startup.scene())

@@ -30,8 +30,9 @@ bool triggerOn(const bl::Object& o) {
 }
 
 bool holdsPickUp(const bl::Object& o) {
-    return std::any_of(o.components().begin(), o.components().end(),
-                       [](const auto& c) { return c->className() == "PickUpPassenger"; });
+    return std::any_of(o.components().begin(), o.components().end(), [](const auto& c) {
+        return c->className() == "PickUpPassenger" || c->className() == "FirstPickOffRoad";
+    });
 }
 
 bool open(RouteTarget::Kind kind, const bl::Object& o) {

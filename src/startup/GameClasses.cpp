@@ -31,6 +31,9 @@
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/Animationtexture.h"
 #include "rules/CheckPoint.h"
+#include "rules/ExtraTrigger.h"
+#include "rules/Fail.h"
+#include "rules/FirstPickOffRoad.h"
 #include "rules/FollowWay.h"
 #include "rules/GateTrigger.h"
 #include "rules/GateUpDown.h"
@@ -39,6 +42,7 @@
 #include "rules/PickUpPassenger.h"
 #include "rules/PlayerCollision.h"
 #include "rules/Player_Script.h"
+#include "rules/StopOffRoad.h"
 #include "rules/StreetPeopleTrigger.h"
 #include "rules/TriggerSelfAnimators.h"
 #include "rules/pathFollower.h"
@@ -74,6 +78,10 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<InstructionText>("InstructionText");
     registry.add<Player_Script>("Player_Script");
     registry.add<PlayerCollision>("PlayerCollision");
+    registry.add<FirstPickOffRoad>("FirstPickOffRoad");
+    registry.add<StopOffRoad>("StopOffRoad");
+    registry.add<ExtraTrigger>("ExtraTrigger");
+    registry.add<Fail>("Fail");
     registry.add<PickUpPassenger>("PickUpPassenger");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");

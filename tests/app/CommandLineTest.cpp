@@ -49,7 +49,8 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frame-time", "-0.1"}, "not '-0.1'"},
         {{"--frame-time", "fast"}, "not 'fast'"},
         {{"--frame-time", "inf"}, "not 'inf'"},
-        {{"--headless", "--autoplay", "offroad", "0"}, "knows the modes city, parking, scripted"},
+        {{"--headless", "--autoplay", "rally", "0"}, "--autoplay knows the modes"},
+        {{"--headless", "--autoplay", "rally", "0"}, "not 'rally'"},
         {{"--headless", "--autoplay", "scripted"}, "as in --autoplay scripted 0"},
         {{"--headless", "--autoplay", "scripted", "-1"}, "not '-1'"},
     };

@@ -171,6 +171,23 @@ TEST(ModeManagerEngineStart, ParkingTouchesNoTraffic) {
     EXPECT_TRUE(l.vehicle(l.manager->player)->engineRunning);
 }
 
+// The off-road scene binds its gate buttons to the manager's operation by name.
+TEST(GameManagerOffRoad, GateAnimationThroughItsBindingSetsOpenAndClose) {
+    struct NoRefs : bl::RefResolver {
+        bl::Object* findObject(std::string_view) const override { return nullptr; }
+    } refs;
+    ModeLevel<GameManagerOffRoad> l(1, 0, 15);
+    l.start();
+    auto* animator = l.manager->player->get<bl::Animator>();
+    const bl::ClassInfo* info = l.manager->classInfo();
+    for (bool isOpening : {true, false}) {
+        EXPECT_EQ(info->operation("GateAnimation")->invoke(info->self(l.manager), isOpening, refs),
+                  "");
+        EXPECT_EQ(animator->getBool("open"), isOpening);
+        EXPECT_EQ(animator->getBool("close"), !isOpening);
+    }
+}
+
 TEST(OpenWorldManager, WindowShowsDuringTheOpeningOnly) {
     ModeLevel<OpenWorldManager> l(0);
     l.manager->window = l.s->create("Window");

@@ -15,18 +15,20 @@
 #include "app/desktop/Frustum.h"
 #include "app/desktop/MeshBuilder.h"
 #include "app/desktop/SceneRoots.h"
-#include "modes/GameManager.h"
+#include "app/desktop/TerrainMesh.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/CutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/Sky.h"
+#include "state/LevelHost.h"
 
 namespace busline {
 
@@ -522,6 +524,29 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
     }
 }
 
+void Renderer::addTerrain(const bl::HeightfieldCollider& terrain) {
+    std::shared_ptr<const bl::HeightGrid> grid = terrain.grid();
+    if (!grid) return;  // not read yet, or refused (its component has said so)
+    const std::string key = terrain.file + "|" + terrain.surfaceFile + "|" +
+                            std::to_string(grid->columns) + "x" + std::to_string(grid->rows) + "|" +
+                            std::to_string(terrain.spacing) + "|" +
+                            std::to_string(terrain.heightScale);
+    auto [it, fresh] = m_terrains.try_emplace(key);
+    Terrain& drawn = it->second;
+    if (fresh) {
+        TerrainMesh::Built built = TerrainMesh::build(*grid, terrain.spacing);
+        std::vector<Paint> paint;
+        paint.reserve(built.colors.size());
+        for (const glm::vec4& color : built.colors)
+            paint.push_back(Paint{color, glm::vec4(0.0f)});
+        drawn = {upload(built.mesh, paint), built.low, built.high};
+    }
+    add(m_shapes[drawn.shape],
+        Instance{terrain.object().worldMatrix(), glm::vec4(1.0f), glm::vec4(0.0f), 0}, drawn.low,
+        drawn.high, false, false, false);
+    m_terrainDrawn = true;
+}
+
 void Renderer::collect(const bl::Object& object, Found& found) {
     if (!object.activeInHierarchy()) return;
     collectOwn(object, found, false);
@@ -549,6 +574,8 @@ void Renderer::collectOwn(const bl::Object& object, Found& found, bool evenInact
                 in.color.a >= 0.5f);
         } else if (auto* model = dynamic_cast<const bl::ModelRenderer*>(c.get())) {
             addModel(object, *model);
+        } else if (auto* ground = dynamic_cast<const bl::HeightfieldCollider*>(c.get())) {
+            addTerrain(*ground);
         } else if (auto* cut = dynamic_cast<const bl::CutScene*>(c.get())) {
             if (!found.cutScene) found.cutScene = cut;
         } else if (auto* camera = dynamic_cast<const bl::Camera*>(c.get())) {
@@ -633,16 +660,13 @@ Renderer::View Renderer::viewFrom(const Found& found) {
 }
 
 Atmosphere Renderer::atmosphere(bl::Engine& engine, const Found& found) {
-    // A city level looks as its record says; elsewhere the scene's own light holds.
-    const GameManager* game = GameManager::instance.get();
-    if (game && game->selectedLevel >= 0 &&
-        game->selectedLevel < static_cast<int>(game->cityModeLevelInfo.size())) {
-        const LevelInfo& level = game->cityModeLevelInfo[static_cast<size_t>(game->selectedLevel)];
+    // A level looks as its record says; elsewhere the scene's own light holds.
+    const LevelHost* host = LevelHost::current.get();
+    if (const LevelInfo* level = host ? host->levelRecord() : nullptr) {
         std::string error;
-        Atmosphere a = Atmosphere::of(level.timeOfDay, level.weather, error);
+        Atmosphere a = Atmosphere::of(level->timeOfDay, level->weather, error);
         if (!error.empty() && error != m_atmosphereError)
-            engine.log().warning("City level " + std::to_string(game->selectedLevel + 1) + ": " +
-                                 error);
+            engine.log().warning("Level " + std::to_string(host->playedLevel() + 1) + ": " + error);
         m_atmosphereError = error;
         return a;
     }
@@ -665,6 +689,7 @@ Atmosphere Renderer::atmosphere(bl::Engine& engine, const Found& found) {
 void Renderer::draw(bl::Engine& engine, int width, int height) {
     ++m_frame;
     m_realTime = engine.clock().realTime;
+    m_terrainDrawn = false;
     for (Shape& s : m_shapes) {
         s.opaque.clear();
         s.ground.clear();
@@ -794,7 +819,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    if (air.shadow > 0) drawShapes(kShadows);
+    if (air.shadow > 0 && !m_terrainDrawn) drawShapes(kShadows);
     glDisable(GL_STENCIL_TEST);
 
     // Light pools and beams brighten what lies under them, on top of the road's shading.

@@ -19,6 +19,7 @@ namespace bl {
 class Camera;
 class CutScene;
 class Engine;
+class HeightfieldCollider;
 class Light;
 class ModelRenderer;
 class Object;
@@ -32,8 +33,9 @@ namespace busline {
 // one kind, and every node of one model (its parts merged into a mesh or two), goes out in one
 // instanced draw a pass, so a whole town costs about a hundred draw calls. Models are read from
 // content/models/<name>.glb on first use; one that cannot be read is reported once and not
-// drawn. What never moves (the town, the map's roads and buildings) is filed once in a grid by
-// place, so a frame only walks the moving objects and asks the grid for what the view may see.
+// drawn. A heightfield is drawn as its lit ground, from the grid its physics reads. What never
+// moves (the town, the map's roads and buildings) is filed once in a grid by place, so a frame
+// only walks the moving objects and asks the grid for what the view may see.
 // Needs a current OpenGL 3.3 core context for its whole life.
 class Renderer {
 public:
@@ -129,6 +131,7 @@ private:
     void add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool glow, bool seeThrough,
              bool castsShadow);
     void addModel(const bl::Object& object, const bl::ModelRenderer& renderer);
+    void addTerrain(const bl::HeightfieldCollider& terrain);
     Model* model(const std::string& name);
     float walkAmount(const bl::Object& object, float& phase);
     Atmosphere atmosphere(bl::Engine& engine, const Found& found);
@@ -143,6 +146,13 @@ private:
     std::vector<Shape> m_shapes;
     std::vector<size_t> m_order;  // the shapes, those with the nearest opaque instance first
     std::map<std::string, Model> m_models;
+    // Each terrain grid drawn so far: its shape and its bounds in the terrain's frame.
+    struct Terrain {
+        size_t shape = 0;
+        glm::vec3 low{0.0f}, high{0.0f};
+    };
+    std::map<std::string, Terrain> m_terrains;
+    bool m_terrainDrawn = false;  // flat shadows would float over its hollows
     std::unordered_map<uint64_t, Walk> m_walks;
     std::vector<glm::mat4> m_nodeWorld;  // scratch for one model's node transforms
     SpatialGrid m_grid{64};

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "app/headless/LevelDriver.h"
+#include "hud/TimeManager.h"
 #include "hud/UiManager.h"
 #include "menu/LevelManager.h"
+#include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
@@ -22,8 +25,11 @@
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "rules/CheckPoint.h"
+#include "rules/ExtraTrigger.h"
+#include "rules/FirstPickOffRoad.h"
 #include "rules/OpenStop.h"
 #include "rules/PlayerCollision.h"
+#include "rules/StopOffRoad.h"
 #include "state/CommonInfo.h"
 #include "state/Keys.h"
 #include "state/LevelHost.h"
@@ -57,6 +63,7 @@ static LevelScreen* liveScreen() {
 constexpr ModeRoute kModeRoutes[] = {
     {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, 4},
     {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, 5},
+    {"offroad", "OffRoadMode", liveScreen<LevelManagerOffRoad>, Keys::OffRoadProgress, 6},
     {"openworld", "OpenMode", nullptr, nullptr, 7, ModeRoute::Ending::Tour},
 };
 
@@ -68,6 +75,8 @@ constexpr const char* kScriptedScreen = "/Menu/City Story";
 constexpr const char* kScriptedModeButton = "/Menu/Mode/Scripted City";
 // Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
 constexpr double kMenuStepLimit = 30;
+// The bus's up axis leans more than 60 degrees from the vertical: it has rolled over.
+constexpr float kUprightAtLeast = 0.5f;
 
 bool active(const bl::ObjectHandle& o) { return o && o->activeInHierarchy(); }
 
@@ -76,6 +85,21 @@ void collect(bl::Object& o, std::vector<bl::Handle<T>>& out) {
     if (auto* c = o.get<T>()) out.push_back(c->template handle<T>());
     for (const auto& child : o.children())
         collect(*child, out);
+}
+
+// Whether one of the points has fired since the last look (a point that fires switches its
+// own collider off); each is reported once.
+template <class T>
+bool firedNow(std::vector<bl::Handle<T>>& points) {
+    bool any = false;
+    for (auto& point : points) {
+        auto* collider = point ? point->object().template get<bl::BoxCollider>() : nullptr;
+        if (collider && !collider->enabled()) {
+            point = nullptr;
+            any = true;
+        }
+    }
+    return any;
 }
 
 // The first button active in the hierarchy whose click list calls the operation.
@@ -142,7 +166,13 @@ bool Autoplay::runUntil(Condition done, const char* waitingFor) {
     auto trouble = []() -> std::string {
         UiManager* ui = UiManager::instance.get();
         if (!ui || !LevelHost::current) return "the level went away";
-        if (active(ui->sadPanel) || active(ui->FailPanel)) return "the level failed (time ran out)";
+        if (active(ui->sadPanel) || active(ui->FailPanel)) {
+            // A fail zone stops the countdown by switching its object off; the clock does not.
+            TimeManager* timer = TimeManager::Instance.get();
+            const bool zone = timer && !timer->object().activeInHierarchy();
+            return zone ? "the level failed (the bus entered a fail zone)"
+                        : "the level failed (time ran out)";
+        }
         return {};
     };
     return runFrames(done, trouble, waitingFor);
@@ -308,6 +338,14 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
 
     std::vector<bl::Handle<CheckPoint>> checkpoints;
     collect(*info.level, checkpoints);
+    // Off-road levels: the pick-up and drop-off points, each reported once it fires.
+    std::vector<bl::Handle<FirstPickOffRoad>> pickUps;
+    std::vector<bl::Handle<StopOffRoad>> dropOffs;
+    std::vector<bl::Handle<ExtraTrigger>> gates;
+    collect(*info.level, pickUps);
+    collect(*info.level, dropOffs);
+    collect(*info.level, gates);
+    bool atGate = false;
     size_t taken = 0;
     bool inPickUp = false, atLastStop = false, victory = false;
     bl::Handle<PlayerCollision> hits;
@@ -333,7 +371,23 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
             inPickUp = false;
             say("pick-up done, driving on");
         }
-        if (!atLastStop && active(ui->blackAnimation)) {
+        if (firedNow(pickUps)) {
+            say("pick-up point reached: passengers boarding");
+            inPickUp = true;
+        }
+        if (firedNow(dropOffs)) {
+            say("drop-off point reached");
+            atLastStop = true;
+        }
+        if (firedNow(gates)) {
+            say("city gate: cut-scene");
+            atGate = true;
+        }
+        if (atGate && vehicle->engineRunning) {
+            atGate = false;
+            say("through the gate, driving on");
+        }
+        if (!atLastStop && !atGate && active(ui->blackAnimation)) {
             atLastStop = true;
             say("last stop reached");
         }
@@ -343,6 +397,11 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
         }
         if (pilot->stuck()) {
             m_failure = "the bus is stuck";
+            return true;
+        }
+        // On its side or its roof the bus drives no more.
+        if (bl::Object* bus = driver.bus().get(); bus && bus->up().y < kUprightAtLeast) {
+            m_failure = "the bus rolled over";
             return true;
         }
         return active(ui->completeGame);

@@ -138,9 +138,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             }
             if (!Autoplay::knowsMode(mode)) {
                 out.error =
-                    "--autoplay knows the modes city, parking, scripted, openworld, menu and "
-                    "startup, "
-                    "not '" +
+                    "--autoplay knows the modes city, parking, offroad, openworld, scripted, menu "
+                    "and startup, not '" +
                     mode + "'";
                 return out;
             }

@@ -26,6 +26,7 @@ struct ShapeParts {
 
     std::unique_ptr<btStridingMeshInterface> mesh;
     std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<const void> data;  // other data the shape reads (a terrain's heights)
 };
 
 // Base of the collider components: a shape that is part of a body, a static piece of the world

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HeightfieldCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -15,6 +16,7 @@ void registerPhysicsClasses(Registry& registry) {
     registry.add<RigidBody>("RigidBody");
     registry.add<BoxCollider>("BoxCollider");
     registry.add<MeshCollider>("MeshCollider");
+    registry.add<HeightfieldCollider>("HeightfieldCollider");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<ModelRenderer>("ModelRenderer");
     registry.add<Camera>("Camera");
