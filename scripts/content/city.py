@@ -6,7 +6,7 @@ import garage
 import hud
 import props
 import town
-from objects import box_collider, comp, mesh, obj, ref, vec
+from objects import box_collider, comp, cut_scene, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
 
 # Each route is a walk over street crossings (column, row) of the inner town, one block at a
@@ -355,12 +355,6 @@ def street_people(name, walkers, p, heading, right):
             comp("StreetPeopleTrigger", walkPeople=walkers)]),
         group,
     ])
-
-
-def cut_scene(name, caption, keys, children=None):
-    return obj(name, active=False, components=[comp("CutScene", caption=caption, cameraPath=[
-        {"time": t, "position": vec(*pos), "lookAt": vec(*look)} for (t, pos, look) in keys])],
-        children=children)
 
 
 def traffic():

@@ -1,11 +1,8 @@
 """The main menu scene: menu, garage, mode choice, level selection, settings and the overlays."""
 
-import json
-import os
-
 import garage
 from objects import (CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, SCRIPTED_INDEX,
-                     comp, obj)
+                     build_list, comp, obj)
 from scene_sounds import interface_sounds
 from ui import (ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text,
                 video_button)
@@ -18,13 +15,8 @@ LOCKED = "#5A6470"
 DIALOG = "#2B3D55FF"
 
 
-BUILD = os.path.join(os.path.dirname(__file__), "..", "..", "content", "build.json")
-
-
 def scene_present(index):
-    with open(BUILD) as f:
-        scenes = json.load(f)["scenes"]
-    return any(s["index"] == index and s.get("file") for s in scenes)
+    return any(s["index"] == index and s.get("file") for s in build_list().values())
 
 
 def loader(name, scene_index, path):

@@ -1,13 +1,26 @@
 """Scene objects and components as the scene files spell them, and the few shapes every
 generator module builds from them."""
 
-# Build indices of the scenes, as content/build.json lists them.
-MENU_INDEX = 3
-CITY_INDEX = 4
-PARKING_INDEX = 5
-OFFROAD_INDEX = 6
-OPEN_WORLD_INDEX = 7
-SCRIPTED_INDEX = 8
+import json
+import os
+
+BUILD_LIST = os.path.join(os.path.dirname(__file__), "..", "..", "content", "build.json")
+
+
+def build_list():
+    """The scenes of the build, by name: the hand-written build list is the one place that
+    gives each scene its index and its file."""
+    with open(BUILD_LIST) as f:
+        return {s["name"]: s for s in json.load(f)["scenes"]}
+
+
+_SCENES = build_list()
+MENU_INDEX = _SCENES["MainMenu"]["index"]
+CITY_INDEX = _SCENES["City"]["index"]
+PARKING_INDEX = _SCENES["Parking"]["index"]
+OFFROAD_INDEX = _SCENES["OffRoad"]["index"]
+OPEN_WORLD_INDEX = _SCENES["OpenWorld"]["index"]
+SCRIPTED_INDEX = _SCENES["ScriptedCity"]["index"]
 
 
 def vec(x, y, z):
@@ -37,6 +50,20 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
     if children:
         o["children"] = children
     return o
+
+
+def camera_path(keys):
+    """A cut-scene camera's path from (time, position, look-at) keys."""
+    return [{"time": t, "position": vec(*pos), "lookAt": vec(*look)} for (t, pos, look) in keys]
+
+
+def cut_scene(name, caption, path, children=None):
+    """A cut-scene object, off until its moment: its caption and a camera path, given as keys
+    for `camera_path` or as a path already made."""
+    if path and not isinstance(path[0], dict):
+        path = camera_path(path)
+    return obj(name, active=False, components=[comp("CutScene", caption=caption, cameraPath=path)],
+               children=children)
 
 
 def comp(kind, enabled=True, **fields):

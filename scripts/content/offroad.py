@@ -17,8 +17,7 @@ import struct
 
 import garage
 import hud
-from city import cut_scene
-from objects import OFFROAD_INDEX, box_collider, comp, mesh, obj, ref, vec
+from objects import OFFROAD_INDEX, box_collider, comp, cut_scene, mesh, obj, ref, vec
 from ui import button, call, image, rect, text
 
 SEED = 2027

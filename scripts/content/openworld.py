@@ -14,8 +14,8 @@ import hud
 import looks
 import props
 import town
-from objects import (OPEN_WORLD_INDEX, box_collider, comp, flat_box, mesh, obj, ref, solid_box,
-                     vec)
+from objects import (OPEN_WORLD_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref,
+                     solid_box, vec)
 from ui import button, call, image, panel, rect, text
 
 RING = 400.0          # centre line of the ring highway from the middle of the map
@@ -317,9 +317,8 @@ def stop(index, name, a, b, f, seconds, caption):
         ]),
         city.shelter(kerb, heading),
         obj("Waiting", children=people),
-        obj("Cut-scene", active=False, components=[comp(
-            "CutScene", caption=f"{name}. {caption} +3500 coins",
-            cameraPath=camera_round(spot, heading, seconds))]),
+        cut_scene("Cut-scene", f"{name}. {caption} +3500 coins",
+                  camera_round(spot, heading, seconds)),
     ]), (name, p)
 
 
@@ -357,9 +356,8 @@ def station(index, name, a, b, f):
                   rotation=[0, heading, 0]),
         obj("Sign", position=vec(sign[0], 4, sign[1]), scale=[0.5, 8, 0.5],
             components=[mesh("cylinder", "#C0392B")]),
-        obj("Refuelling", active=False, components=[comp(
-            "CutScene", caption=f"{name}: filling the tank...",
-            cameraPath=camera_round(spot, heading, 6, lift=4))], children=[attendant]),
+        cut_scene("Refuelling", f"{name}: filling the tank...",
+                  camera_round(spot, heading, 6, lift=4), children=[attendant]),
     ]), (name, p)
 
 
@@ -430,10 +428,8 @@ def opening():
     keys = [(0, (-380, 60, -460), (0, 0, -300)), (8, (300, 70, -460), (HARBOUR_X, 0, QUAY_Z)),
             (16, (470, 80, 200), (200, 0, WORKS_Z)), (24, (-200, 90, 470), (VILLAGE_X, 0, 300)),
             (31, (-60, 60, -220), (0, 0, -120)), (35, (-12, 14, -180), (LANE, 0, -150))]
-    return obj("Opening", active=False, components=[comp(
-        "CutScene", caption="The open world. Drive where you like: every stop pays 3500 coins, "
-                            "the fuel stations fill your tank.",
-        cameraPath=[{"time": t, "position": vec(*p), "lookAt": vec(*l)} for t, p, l in keys])])
+    return cut_scene("Opening", "The open world. Drive where you like: every stop pays 3500 coins, "
+                                "the fuel stations fill your tank.", keys)
 
 
 def hud_of(bus_paths):

@@ -8,7 +8,7 @@ import math
 import garage
 import hud
 import props
-from objects import PARKING_INDEX, box_collider, comp, flat_box, mesh, obj, ref, vec
+from objects import PARKING_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref, vec
 from ui import button, call, rect, text
 
 # The ground lies beside the town's ring road; level positions are local to its centre, +z
@@ -352,11 +352,6 @@ def tight_gap(i):
 
 LEVELS = [straight_in, between_buses, one_bay_over, backing_in, slalom, l_turn, at_the_kerb,
           past_and_back, slalom_and_back, corridor_row, kerb_with_cones, tight_gap]
-
-
-def cut_scene(name, caption, keys):
-    return obj(name, active=False, components=[comp("CutScene", caption=caption, cameraPath=[
-        {"time": t, "position": vec(*pos), "lookAt": vec(*look)} for (t, pos, look) in keys])])
 
 
 def cut_scenes(lv):

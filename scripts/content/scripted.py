@@ -7,7 +7,7 @@ import math
 import garage
 import props
 import town
-from objects import box_collider, comp, mesh, obj, ref, vec
+from objects import box_collider, comp, cut_scene, mesh, obj, vec
 from town import along, crossings, lane_points, unit, yaw
 from ui import ACCENT, button, call, image, panel, rect, text, volume_sliders
 
@@ -45,12 +45,6 @@ def route_of(nodes):
                      components=[comp("Waypoint", speedLimitKmh=limit)] if limit else None)
                  for name, p, limit in wps]
     return segs, obj("Route", components=[comp("WaypointPath")], children=waypoints)
-
-
-def cut_scene(name, caption, keys, children=None):
-    return obj(name, active=False, components=[comp("CutScene", caption=caption, cameraPath=[
-        {"time": t, "position": vec(*pos), "lookAt": vec(*look)} for (t, pos, look) in keys])],
-        children=children)
 
 
 def door_side(a, b):

@@ -51,7 +51,7 @@ struct ModeRoute {
     const char* modeButton;  // the Main_Menu operation of the mode choice
     LevelScreen* (*screen)();
     const char* progressKey;
-    int buildIndex;
+    const char* scene;  // the level scene's name in the build list
     Ending ending = Ending::Completion;
 };
 
@@ -61,16 +61,18 @@ static LevelScreen* liveScreen() {
 }
 
 constexpr ModeRoute kModeRoutes[] = {
-    {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, 4},
-    {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, 5},
-    {"offroad", "OffRoadMode", liveScreen<LevelManagerOffRoad>, Keys::OffRoadProgress, 6},
-    {"openworld", "OpenMode", nullptr, nullptr, 7, ModeRoute::Ending::Tour},
+    {"city", "City", liveScreen<LevelManager>, Keys::CityProgress, "City"},
+    {"parking", "ParkingMode", liveScreen<LevelManagerParking>, Keys::ParkingProgress, "Parking"},
+    {"offroad", "OffRoadMode", liveScreen<LevelManagerOffRoad>, Keys::OffRoadProgress, "OffRoad"},
+    {"openworld", "OpenMode", nullptr, nullptr, "OpenWorld", ModeRoute::Ending::Tour},
 };
 
 namespace {
 
-constexpr int kMainMenuBuildIndex = 3;
-constexpr int kScriptedBuildIndex = 8;
+// Scenes by their names in the build list, which alone gives their indices.
+constexpr const char* kStartScene = "Startup";
+constexpr const char* kMainMenuScene = "MainMenu";
+constexpr const char* kScriptedScene = "ScriptedCity";
 constexpr const char* kScriptedScreen = "/Menu/City Story";
 constexpr const char* kScriptedModeButton = "/Menu/Mode/Scripted City";
 // Game seconds a menu step may take: the selection overlay lasts 3, a loading bar at least 4.
@@ -243,7 +245,7 @@ void Autoplay::sayGarage(const char* step) {
 }
 
 bool Autoplay::openGarage() {
-    std::string err = m_session.start(SceneRef::byIndex(kMainMenuBuildIndex));
+    std::string err = m_session.start(SceneRef::byName(kMainMenuScene));
     if (!err.empty()) {
         m_failure = err;
         return false;
@@ -301,8 +303,8 @@ bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver
         say(mode + " chosen");
     }
     bl::Engine& engine = m_session.engine();
-    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == route.buildIndex; },
-                      kMenuStepLimit, "level scene")) {
+    if (!runMenuUntil([&] { return engine.activeScene().name() == route.scene; }, kMenuStepLimit,
+                      "level scene")) {
         return false;
     }
     engine.runFrame(0);
@@ -497,8 +499,8 @@ int Autoplay::tourOpenWorld(LevelDriver& driver) {
         !pressBound("Home", nullptr, "home button"))
         return fail(m_failure);
     bl::Engine& engine = m_session.engine();
-    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kMainMenuBuildIndex; },
-                      kMenuStepLimit, "main menu after Home")) {
+    if (!runMenuUntil([&] { return engine.activeScene().name() == kMainMenuScene; }, kMenuStepLimit,
+                      "main menu after Home")) {
         return fail(m_failure);
     }
     sayWallet("home: back at the main menu");
@@ -564,8 +566,8 @@ int Autoplay::playScripted(int level) {
     if (!press(screen->UnLockbtn[static_cast<size_t>(level)], "the scripted level button"))
         return fail(m_failure);
     say("scripted level " + std::to_string(level + 1) + " chosen");
-    if (!runMenuUntil([&] { return engine.activeScene().buildIndex() == kScriptedBuildIndex; },
-                      kMenuStepLimit, "scripted city scene")) {
+    if (!runMenuUntil([&] { return engine.activeScene().name() == kScriptedScene; }, kMenuStepLimit,
+                      "scripted city scene")) {
         return fail(m_failure);
     }
     engine.runFrame(0);
@@ -604,14 +606,14 @@ int Autoplay::playScripted(int level) {
     say("end panel shown");
     if (!pressBound("Next", nullptr, "next button")) return fail(m_failure);
     const bool last = level + 1 >= static_cast<int>(city->Level_No.size());
-    const int expected = last ? 0 : kScriptedBuildIndex;
+    const std::string_view expected = last ? kStartScene : kScriptedScene;
     auto* loader = engine.system<bl::SceneLoader>();
     // The last level leaves the scripted city; the others reload it with the next level.
     if (!runMenuUntil(
             [&] {
                 return City_Mode_Gameplay::current.get() != city &&
                        (!loader || !loader->swapPending()) &&
-                       engine.activeScene().buildIndex() == expected;
+                       engine.activeScene().name() == expected;
             },
             kMenuStepLimit, last ? "start scene after the last level" : "next level")) {
         return fail(m_failure);

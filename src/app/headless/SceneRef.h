@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace bl {
 class Scene;
@@ -18,6 +19,7 @@ struct SceneRef {
     // Text of digits only is a build index; anything else is a name.
     static SceneRef parse(std::string_view text);
     static SceneRef byIndex(int index) { return {index, {}}; }
+    static SceneRef byName(std::string name) { return {std::nullopt, std::move(name)}; }
 
     std::string text() const { return index ? std::to_string(*index) : name; }
     bool matches(const bl::Scene& scene) const;
