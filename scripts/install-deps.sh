@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core libtinygltf-dev openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev ccache
 )
 
 missing=()
