@@ -237,8 +237,9 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     if (b.isKinematic) {
         body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                                ~btCollisionObject::CF_STATIC_OBJECT);
-        // A kinematic body that fell asleep would stop seeing triggers.
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body that fell asleep would stop seeing triggers; one is put to sleep
+        // only on purpose.
+        body.forceActivationState(b.m_asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         group = collision::kKinematic;
         mask = collision::kKinematicMask;
     } else {
