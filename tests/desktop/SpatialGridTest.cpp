@@ -94,6 +94,30 @@ TEST(SpatialGrid, SmallItemsStopAtTheDrawDistanceLargeOnesDoNot) {
     }
 }
 
+TEST(SpatialGrid, EachSizeHasItsOwnDrawDistance) {
+    struct Case {
+        const char* what;
+        float radius;
+        float reach;  // the farthest an item may be seen, with a cell's width of slack
+    };
+    const Case cases[] = {
+        {"a figure", 0.5f, 100 + 64},
+        {"a lamp", 4, 250 + 64},
+        {"a building", 12, 1e9f},
+    };
+    for (const Case& c : cases) {
+        Field field(c.radius);
+        const Frustum f(lookingNorth({0, 2, -200}));
+        SpatialGrid::Question q{&f, 0, {0, 2, -200}, 100};
+        q.middleReach = 250;
+        float farthest = 0;
+        for (uint32_t item : field.grid.visible(q))
+            farthest = std::max(farthest, field.places[item].z + 200);
+        EXPECT_LT(farthest, c.reach + 1) << c.what;
+        EXPECT_GE(farthest, std::min(c.reach - 64, 380.0f)) << c.what << " is seen to its reach";
+    }
+}
+
 TEST(SpatialGrid, AMarginBringsInCellsJustOutsideTheView) {
     Field field(1);
     const Frustum f(lookingNorth());

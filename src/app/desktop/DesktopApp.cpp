@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/FrameThrottle.h"
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Minimap.h"
@@ -163,6 +164,10 @@ int DesktopApp::run() {
         return 1;
     }
     UiPainter painter;
+    // The font atlas's pixels live on in the texture made from them; its own copies go.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui::GetIO().Fonts->ClearTexData();
+    FrameThrottle throttle;
     Minimap minimap;
     ServiceOverlay overlay(session.ads(), session.consent());
     InputRouter input(engine);
@@ -292,6 +297,7 @@ int DesktopApp::run() {
             return 0;
         }
         SDL_GL_SwapWindow(w.window);
+        throttle.frameSent();
 
         ++frameIndex;
         if (measuring && frameIndex > kWarmUpFrames) {

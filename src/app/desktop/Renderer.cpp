@@ -50,8 +50,11 @@ constexpr float kShadowReach = 120;
 constexpr float kSmallestOnScreen = 0.008f;
 // Lamp pools and headlight beams farther off are slivers of a few pixels.
 constexpr float kGlowReach = 150;
-// Small props (figures, lamps, signals) are not drawn farther off than this.
+// Small props (figures, bollards) are not drawn farther off than this, and middling ones
+// (lamps, signals, trees, shelters) not beyond the second, where the fog has mostly hidden
+// them; buildings go to the far plane.
 constexpr float kSmallPropReach = 250;
+constexpr float kMiddlePropReach = 300;
 // A figure's stride: one swing of each leg forward and back over this distance.
 constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
@@ -729,7 +732,9 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     // little outside it. What never moves is asked of the grid, by whole cells.
     const Frustum frustum(viewProjection);
     float shadowMargin = 4 + 30 * kLongestShadow;
-    for (uint32_t item : m_grid.visible({&frustum, shadowMargin, view.eye, kSmallPropReach})) {
+    SpatialGrid::Question inView{&frustum, shadowMargin, view.eye, kSmallPropReach};
+    inView.middleReach = kMiddlePropReach;
+    for (uint32_t item : m_grid.visible(inView)) {
         const bl::Object* object = m_filed[item].get();
         if (object && object->activeInHierarchy()) collectOwn(*object, found, false);
     }

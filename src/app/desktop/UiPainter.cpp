@@ -151,9 +151,13 @@ bool hasOwnKey(const bl::Button& button) {
 
 UiPainter::UiPainter() {
     ImGuiIO& io = ImGui::GetIO();
+    // The font is drawn scaled from a large size, so sideways oversampling adds nothing to be
+    // seen but triples the atlas.
+    ImFontConfig config;
+    config.OversampleH = 1;
     for (const char* file : kFontFiles) {
         if (std::filesystem::exists(file)) {
-            m_font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, nullptr, kGlyphRanges);
+            m_font = io.Fonts->AddFontFromFileTTF(file, kFontPixels, &config, kGlyphRanges);
             if (m_font) break;
         }
     }

@@ -44,10 +44,19 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
     const std::function<bool(const btCollisionObject*)>& excluded;
 };
 
+// Bullet's default pools hold 4096 contacts and pairings (several megabytes) up front; a
+// level touches a few dozen at once, and past a pool's end Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine&)
-    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -237,8 +246,9 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     if (b.isKinematic) {
         body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                                ~btCollisionObject::CF_STATIC_OBJECT);
-        // A kinematic body that fell asleep would stop seeing triggers.
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body that fell asleep would stop seeing triggers; one is put to sleep
+        // only on purpose.
+        body.forceActivationState(b.m_asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         group = collision::kKinematic;
         mask = collision::kKinematicMask;
     } else {

@@ -72,6 +72,13 @@ void RigidBody::setAlwaysAwake(bool awake) {
     }
 }
 
+void RigidBody::setAsleep(bool asleep) {
+    m_asleep = asleep;
+    if (m_body && isKinematic) {
+        m_body->forceActivationState(asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    }
+}
+
 bool RigidBody::worldBounds(glm::vec3& min, glm::vec3& max) const {
     if (!m_body) return false;
     btVector3 lo, hi;

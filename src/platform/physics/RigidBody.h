@@ -43,6 +43,10 @@ public:
     void addForce(const glm::vec3& force);
     // Keeps the body simulated when it is still (vehicles, whose wheels must see the ground).
     void setAlwaysAwake(bool awake);
+    // A kinematic body put to sleep stands out of the world's stepping and trigger tests until
+    // it is woken (AI cars far from the bus); a dynamic one is left as it is.
+    void setAsleep(bool asleep);
+    bool asleep() const { return m_asleep; }
 
     // The Bullet body once the world has built it (at the next step or update), else null.
     btRigidBody* bullet() const { return m_body.get(); }
@@ -80,6 +84,7 @@ private:
     bool m_joined = false;
     bool m_dirty = false;
     bool m_alwaysAwake = false;
+    bool m_asleep = false;
     uint32_t m_version = 0;
 
     float m_builtMass = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/Polyline.h"
 
 namespace bl {
@@ -55,7 +56,14 @@ void TrafficCar::onPhysicsStep() {
         return;
     }
     distance = shape->wrap(distance);
-    place(*shape);
+    const bool awake = traffic->keepsAwake(*this, shape->at(distance));
+    if (awake == m_asleep) setAsleep(!awake);
+    if (awake) place(*shape);
+}
+
+void TrafficCar::setAsleep(bool asleep) {
+    m_asleep = asleep;
+    if (RigidBody* body = object().get<RigidBody>()) body->setAsleep(asleep);
 }
 
 }  // namespace bl

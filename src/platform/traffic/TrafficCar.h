@@ -29,6 +29,8 @@ public:
     void onPhysicsStep() override;
     // Puts the object at its distance along the lane, facing along it.
     void place(const Polyline& shape);
+    // Far from the bus: counting its way along the lane, not moved, its body asleep.
+    bool asleep() const { return m_asleep; }
 
     static void describe(Table<TrafficCar>& t) {
         t.field("manager", &TrafficCar::manager)
@@ -36,6 +38,11 @@ public:
             .field("distance", &TrafficCar::distance)
             .field("speed", &TrafficCar::speed);
     }
+
+private:
+    void setAsleep(bool asleep);
+
+    bool m_asleep = false;
 };
 
 }  // namespace bl

@@ -19,6 +19,9 @@ constexpr float kNothingAhead = std::numeric_limits<float>::max();
 constexpr float kLaneMargin = 0.5f;
 // Half a bus length, for keeping new cars off the bus.
 constexpr float kBusReach = 6;
+// How much farther than the sleep distance a car goes before it sleeps, so that one at the
+// edge does not wake and sleep by turns.
+constexpr float kSleepMargin = 20;
 
 Object* findTagged(const Object& o, std::string_view tag) {
     if (!o.activeInHierarchy() || o.dying()) return nullptr;
@@ -106,8 +109,21 @@ float TrafficManager::clearAhead(const TrafficCar& car) {
         if (ahead <= 0) continue;
         gap = std::min(gap, ahead - (car.length + other->length) * 0.5f);
     }
-    if (Object* bus = player()) gap = std::min(gap, gapToBus(*bus, car));
+    // A sleeping car is far from the bus, and stands where it fell asleep, not where it is.
+    if (Object* bus = player(); bus && !car.asleep()) gap = std::min(gap, gapToBus(*bus, car));
     return std::max(gap, 0.0f);
+}
+
+bool TrafficManager::keepsAwake(const TrafficCar& car, glm::vec3 spot) {
+    const Object* bus = player();
+    if (!bus || sleepDistance <= 0) return true;
+    const float reach = car.asleep() ? sleepDistance : sleepDistance + kSleepMargin;
+    const glm::vec3 at = bus->position();
+    auto near = [&](glm::vec3 p) {
+        const glm::vec2 d(p.x - at.x, p.z - at.z);
+        return glm::dot(d, d) < reach * reach;
+    };
+    return near(spot) || near(car.object().position());
 }
 
 bool TrafficManager::roomAt(int laneIndex, float along) {

@@ -21,6 +21,11 @@ public:
     float minGap = 12;       // metres of clear lane a new car needs around it
     float safeDistance = 8;  // a car stops when something is this close ahead in its lane
     float speedKmh = 30;
+    // Cars farther than this from the bus, metres, sleep: they count their way along the lane
+    // as before, so they meet the bus where they would have, but stand unmoved with their
+    // bodies asleep until the bus comes this near where they stand or should be. 0 keeps every
+    // car awake.
+    float sleepDistance = 400;
 
     // Lane `index` as a route, read once, or null when there is no such lane or it has no
     // length.
@@ -30,6 +35,9 @@ public:
     // Whether a new car fits at distance `along` of a lane.
     bool roomAt(int lane, float along);
     size_t carCount();
+    // Whether a car should be awake with its lane place at `spot`: the bus is near that or
+    // where the car stands. With no bus every car is awake.
+    bool keepsAwake(const TrafficCar& car, glm::vec3 spot);
     // The active object tagged "Player", looked for at most once a second while missing.
     Object* player();
 
@@ -38,7 +46,8 @@ public:
             .field("carLimit", &TrafficManager::carLimit)
             .field("minGap", &TrafficManager::minGap)
             .field("safeDistance", &TrafficManager::safeDistance)
-            .field("speedKmh", &TrafficManager::speedKmh);
+            .field("speedKmh", &TrafficManager::speedKmh)
+            .field("sleepDistance", &TrafficManager::sleepDistance);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../vehicle/BusScene.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/traffic/TrafficCar.h"
@@ -120,6 +121,63 @@ TEST(TrafficTest, CarsQueueBehindTheBusWithoutTouchingIt) {
     EXPECT_GT(firstRear - secondFront, 2.0f);
     EXPECT_LT(firstRear - secondFront, s.manager->safeDistance + 1);
     EXPECT_LT(glm::distance(s.bus->position(), busAt), 0.05f);  // never pushed
+}
+
+TEST(TrafficTest, CarsFarFromTheBusSleepAndWakeWhereTheyWouldHaveBeen) {
+    // One lane beside the bus and one a kilometre off; the same scene with every car kept
+    // awake shows where the cars should be.
+    const std::vector<glm::vec3> nearLane = {{-30, 0, 20}, {30, 0, 20}, {30, 0, 60}, {-30, 0, 60}};
+    std::vector<glm::vec3> farLane = nearLane;
+    for (glm::vec3& p : farLane)
+        p.x += 1000;
+    TrafficScene s({0, 0, 0});
+    TrafficScene awake({0, 0, 0});
+    awake.manager->sleepDistance = 0;
+    for (TrafficScene* scene : {&s, &awake}) {
+        scene->addLane(nearLane, true);
+        scene->addLane(farLane, true);
+        scene->manager->carLimit = 2;
+        scene->spawnerObject->setActive(true);
+        scene->run(kFrame);
+    }
+    auto byLane = [](TrafficScene& scene) {
+        auto cars = scene.cars();
+        std::sort(cars.begin(), cars.end(),
+                  [](TrafficCar* a, TrafficCar* b) { return a->lane < b->lane; });
+        return cars;
+    };
+    const auto cars = byLane(s);
+    const auto reference = byLane(awake);
+    ASSERT_EQ(cars.size(), 2u);
+    ASSERT_EQ(reference.size(), 2u);
+    TrafficCar* nearCar = cars[0];
+    TrafficCar* farCar = cars[1];
+    const glm::vec3 farStood = farCar->object().position();
+    const glm::vec3 nearStood = nearCar->object().position();
+    for (TrafficScene* scene : {&s, &awake})
+        scene->run(5);
+
+    EXPECT_FALSE(nearCar->asleep());
+    EXPECT_GT(glm::distance(nearCar->object().position(), nearStood), 20.0f);
+    EXPECT_TRUE(farCar->asleep());
+    EXPECT_TRUE(farCar->object().get<RigidBody>()->asleep());
+    EXPECT_LT(glm::distance(farCar->object().position(), farStood), 1e-4f);
+    // Asleep, it still counts its way along the lane as an awake car does.
+    EXPECT_EQ(farCar->distance, reference[1]->distance);
+    EXPECT_GT(farCar->distance, 30.0f);
+
+    // The bus arrives by the far lane: that car wakes where it should be and drives on, and the
+    // one it left falls asleep.
+    for (TrafficScene* scene : {&s, &awake})
+        scene->bus->setPosition({1000, 0, 0});
+    for (TrafficScene* scene : {&s, &awake})
+        scene->run(2);
+    EXPECT_FALSE(farCar->asleep());
+    EXPECT_FALSE(farCar->object().get<RigidBody>()->asleep());
+    EXPECT_LT(glm::distance(farCar->object().position(), reference[1]->object().position()), 1e-3f);
+    EXPECT_GT(glm::distance(farCar->object().position(), farStood), 20.0f);
+    EXPECT_TRUE(nearCar->asleep());
+    EXPECT_EQ(nearCar->distance, reference[0]->distance);
 }
 
 TEST(TrafficTest, CarsOnALoopGoRoundAndRound) {
