@@ -16,8 +16,9 @@ constexpr int kOpenWorldIndex = 7;
 
 busline::SessionSettings settings() { return {":memory:", BUSLINE_CONTENT_DIR, nullptr}; }
 
-// A level scene's whole load by build index, its environment template with it, to the first
-// frame's start: the open world beside the city it grows from.
+// A scene's whole load by build index, its templates with it, to the first frame's start: every
+// scene of the build list (the off-road run has no file), the open world beside the city it grows
+// from.
 void BM_LevelSceneLoad(benchmark::State& state) {
     busline::CommonInfo::currentLevel = 0;
     busline::GameSession session(settings());
@@ -28,8 +29,14 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelSceneLoad)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Arg(kCityIndex)
+    ->Arg(5)
     ->Arg(kOpenWorldIndex)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 

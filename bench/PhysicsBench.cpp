@@ -30,7 +30,7 @@ Object* lane(Scene& scene, const std::string& name, const std::vector<glm::vec3>
 void BM_PhysicsStepBusAndTraffic(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.activeScene();
-    scene.create("Road")->add<MeshCollider>()->plane = {1000, 1000};
+    scene.create("Road")->add<MeshCollider>()->setPlane({1000, 1000});
 
     Object* bus = scene.create("Bus");
     bus->setTag("Player");
@@ -39,8 +39,8 @@ void BM_PhysicsStepBusAndTraffic(benchmark::State& state) {
     body->mass = 12000;
     body->centerOfMassOffset = {0, 1, 0};
     auto* chassis = bus->add<BoxCollider>();
-    chassis->center = {0, 1.9f, 0};
-    chassis->size = {2.5f, 2.8f, 12};
+    chassis->setCenter({0, 1.9f, 0});
+    chassis->setSize({2.5f, 2.8f, 12});
     auto* vehicle = bus->add<VehicleController>();
     vehicle->setInput(0.3f, 0, 0.4f, 0);
 

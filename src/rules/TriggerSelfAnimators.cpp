@@ -10,7 +10,7 @@ namespace busline {
 void TriggerSelfAnimators::onCreate() {
     hasAnimators = !animators.empty();
     if (!hasAnimators) log().warning("No Animators assigned on " + object().name());
-    if (auto* box = object().get<bl::BoxCollider>()) box->isTrigger = true;
+    if (auto* box = object().get<bl::BoxCollider>()) box->setTrigger(true);
 }
 
 void TriggerSelfAnimators::onTriggerEntered(bl::Object& other) { switchAll(other, true); }

@@ -32,11 +32,17 @@ TEST(FrameTimesTest, MeanAndNearestRankPercentile) {
     }
 }
 
-TEST(FrameTimesTest, TheReportGivesMillisecondsAndTheSize) {
+TEST(FrameTimesTest, TheReportGivesMillisecondsTheSizeAndAnAverageFramesDrawing) {
     FrameTimes t;
-    t.add(0.004);
-    t.add(0.006);
-    EXPECT_EQ(t.report(1280, 720), "2 frames at 1280x720: mean 5.00 ms, 99th percentile 6.00 ms");
+    t.add(0.004, 100, 30000);
+    t.add(0.006, 120, 50000);
+    t.add(0.011, 110, 40000);
+    EXPECT_EQ(t.report(1280, 720),
+              "3 frames at 1280x720: mean 7.00 ms, p50 6.00 ms, p99 11.00 ms, max 11.00 ms; a "
+              "frame 110 draw calls, 40000 triangles");
+    EXPECT_EQ(FrameTimes().report(640, 360),
+              "0 frames at 640x360: mean 0.00 ms, p50 0.00 ms, p99 0.00 ms, max 0.00 ms; a frame "
+              "0 draw calls, 0 triangles");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         finish->setTag("Finish");
         finish->setPosition({-60, 1.5f, 5});
         finishTrigger = bl::Registry::attach<bl::BoxCollider>(*finish);
-        finishTrigger->isTrigger = true;
+        finishTrigger->setTrigger(true);
         stop("Terminus", {-58, 2, 6});  // the shelter at the last stop
         boarding = s.create("Boarding", level);
         boarding->setActive(false);

@@ -105,7 +105,7 @@ TEST(TriggerSelfAnimatorsTest, SwitchesEveryListedAnimatorBothWays) {
             }
             x.animators.emplace_back();  // a missing entry is skipped
         });
-        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->isTrigger());
         auto state = [&](size_t i) {
             const bl::Animator& a = *t->animators[i];
             return c.useEnableDisable ? a.enabled() : a.getBool(c.parameter);

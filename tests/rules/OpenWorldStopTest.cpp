@@ -38,7 +38,7 @@ protected:
     OpenStop* stop(const std::string& name) {
         bl::Object* o = l.s->create(name);
         o->setTag("Untagged");
-        bl::Registry::attach<bl::BoxCollider>(*o)->isTrigger = true;
+        bl::Registry::attach<bl::BoxCollider>(*o)->setTrigger(true);
         auto* s = bl::Registry::attach<OpenStop>(*o);
         s->cutScene = hidden(name + " cut-scene");
         s->adLoad = hidden(name + " notice");
@@ -177,7 +177,7 @@ TEST(OpenStopLeaving, DuringTheCutScenePaysNothingAndDuringTheCooldownKeepsThePa
         level.handOver();
         level.engine.store().writeInt("TotalCash", 0);
         bl::Object* o = level.s->create("Stop");
-        bl::Registry::attach<bl::BoxCollider>(*o)->isTrigger = true;
+        bl::Registry::attach<bl::BoxCollider>(*o)->setTrigger(true);
         auto* s = bl::Registry::attach<OpenStop>(*o);
         s->sceneTime = kSceneTime;
         o->sendTriggerEntered(*level.manager->player);

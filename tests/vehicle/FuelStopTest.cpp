@@ -29,7 +29,7 @@ protected:
 
         bl::Object* o = l.s->create("Station");
         collider = bl::Registry::attach<bl::BoxCollider>(*o);
-        collider->isTrigger = true;
+        collider->setTrigger(true);
         station = bl::Registry::attach<FuelStop>(*o);
         bl::Object* panel = l.s->create("Refill Panel", l.hud);
         panel->setActive(false);

@@ -301,7 +301,7 @@ int DesktopApp::run() {
 
         ++frameIndex;
         if (measuring && frameIndex > kWarmUpFrames) {
-            frames.add(secondsSince(frameStart));
+            frames.add(secondsSince(frameStart), renderer->drawCalls(), renderer->trianglesDrawn());
             if (static_cast<int>(frames.count()) >= m_options.reportFrames) {
                 m_out << frames.report(drawableWidth, drawableHeight) << ", "
                       << renderer->instancesDrawn() << " shapes\n";

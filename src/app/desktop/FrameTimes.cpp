@@ -23,9 +23,14 @@ double FrameTimes::percentile(double fraction) const {
 }
 
 std::string FrameTimes::report(int width, int height) const {
-    char line[160];
-    std::snprintf(line, sizeof line, "%zu frames at %dx%d: mean %.2f ms, 99th percentile %.2f ms",
-                  count(), width, height, mean() * 1000, percentile(0.99) * 1000);
+    const size_t frames = std::max<size_t>(count(), 1);
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "%zu frames at %dx%d: mean %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms; a "
+                  "frame %zu draw calls, %zu triangles",
+                  count(), width, height, mean() * 1000, percentile(0.5) * 1000,
+                  percentile(0.99) * 1000, percentile(1.0) * 1000, m_drawCalls / frames,
+                  m_triangles / frames);
     return line;
 }
 

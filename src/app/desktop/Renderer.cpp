@@ -807,7 +807,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     flatten[3] = glm::vec4(l.x / l.y * kShadowHeight, kShadowHeight, l.z / l.y * kShadowHeight, 1);
     glUniformMatrix4fv(at(m_sceneProgram, "uFlatten"), 1, GL_FALSE, glm::value_ptr(flatten));
 
-    m_instancesDrawn = 0;
+    m_instancesDrawn = m_drawCalls = m_triangles = 0;
     glDisable(GL_BLEND);
     drawShapes(kOpaque);
     drawShapes(kGround);
@@ -865,6 +865,8 @@ void Renderer::drawShapes(Pass pass) {
         glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(list.size()));
         if (pass != kShadows) m_instancesDrawn += list.size();
+        ++m_drawCalls;
+        m_triangles += s.indexCount / 3 * list.size();
     }
 }
 
@@ -880,6 +882,8 @@ void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
     glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(air.zenith));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+    ++m_triangles;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
@@ -895,6 +899,7 @@ void Renderer::drawRain(const glm::mat4& viewProjection, const View& view, float
     glUniform3fv(at(m_rainProgram, "uColor"), 1, glm::value_ptr(colour));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_LINES, 0, kRaindrops * 2);
+    ++m_drawCalls;
     glUseProgram(m_sceneProgram);
 }
 

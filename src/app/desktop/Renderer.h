@@ -46,8 +46,11 @@ public:
 
     void draw(bl::Engine& engine, int width, int height);
 
-    // What the last draw sent out, for reports.
+    // What the last draw sent out, for reports: the shapes seen (shadows aside), the draw calls
+    // and the triangles of every pass.
     size_t instancesDrawn() const { return m_instancesDrawn; }
+    size_t drawCalls() const { return m_drawCalls; }
+    size_t trianglesDrawn() const { return m_triangles; }
 
 private:
     // The view the scene is seen through this frame.
@@ -168,6 +171,8 @@ private:
     uint32_t m_rainProgram = 0;
     uint32_t m_emptyVao = 0;
     size_t m_instancesDrawn = 0;
+    size_t m_drawCalls = 0;
+    size_t m_triangles = 0;
 };
 
 }  // namespace busline

@@ -18,9 +18,26 @@ public:
     uint32_t slot() const { return m_slot; }
     uint32_t generation() const { return m_generation; }
 
-    static Tracked* lookup(uint32_t slot, uint32_t generation);
+    // Inline: every handle read goes through it.
+    static Tracked* lookup(uint32_t slot, uint32_t generation) {
+        if (slot >= s_count) return nullptr;
+        const Slot& s = s_slots[slot];
+        return s.generation == generation ? s.target : nullptr;
+    }
+
+    // One entry of the table of live instances.
+    struct Slot {
+        Tracked* target = nullptr;
+        uint32_t generation = 1;
+    };
 
 private:
+    // The table's storage, owned by Handle.cpp. Plain values, so they hold before any static
+    // object is built and after the last one is gone. All game logic runs on the main thread, so
+    // the table needs no lock.
+    static inline Slot* s_slots = nullptr;
+    static inline uint32_t s_count = 0;
+
     uint32_t m_slot;
     uint32_t m_generation;
 };

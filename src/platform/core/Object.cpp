@@ -18,10 +18,19 @@ Object::~Object() {
 
 Engine& Object::engine() const { return m_scene->engine(); }
 
-glm::mat4 Object::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_position) * glm::mat4_cast(m_rotation) *
-                      glm::scale(glm::mat4(1.0f), m_scale);
-    return m_parent ? m_parent->worldMatrix() * local : local;
+void Object::refreshWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_position) *
+                            glm::mat4_cast(m_rotation) * glm::scale(glm::mat4(1.0f), m_scale);
+    m_world = m_parent ? m_parent->worldMatrix() * local : local;
+    m_worldDirty = false;
+}
+
+void Object::moved() {
+    if (m_worldDirty) return;
+    m_worldDirty = true;
+    ++m_worldVersion;
+    for (const auto& c : m_children)
+        c->moved();
 }
 
 glm::vec3 Object::position() const {
@@ -33,13 +42,13 @@ glm::quat Object::rotation() const {
 }
 
 void Object::setPosition(const glm::vec3& world) {
-    m_position = m_parent
-                     ? glm::vec3(glm::inverse(m_parent->worldMatrix()) * glm::vec4(world, 1.0f))
-                     : world;
+    setLocalPosition(m_parent
+                         ? glm::vec3(glm::inverse(m_parent->worldMatrix()) * glm::vec4(world, 1.0f))
+                         : world);
 }
 
 void Object::setRotation(const glm::quat& world) {
-    m_rotation = m_parent ? glm::inverse(m_parent->rotation()) * world : world;
+    setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
 }
 
 Object* Object::child(std::string_view name) const {
@@ -73,11 +82,13 @@ std::unique_ptr<Object> Object::detach() {
     std::unique_ptr<Object> self = std::move(*it);
     siblings.erase(it);
     m_parent = nullptr;
+    moved();
     return self;
 }
 
 void Object::adopt(std::unique_ptr<Object> child) {
     child->m_parent = this;
+    child->moved();
     child->moveToScene(*m_scene);
     m_children.push_back(std::move(child));
 }

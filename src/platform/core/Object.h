@@ -32,12 +32,27 @@ public:
     const glm::vec3& localPosition() const { return m_position; }
     const glm::quat& localRotation() const { return m_rotation; }
     const glm::vec3& localScale() const { return m_scale; }
-    void setLocalPosition(const glm::vec3& p) { m_position = p; }
-    void setLocalRotation(const glm::quat& r) { m_rotation = r; }
-    void setLocalScale(const glm::vec3& s) { m_scale = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        m_position = p;
+        moved();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        m_rotation = r;
+        moved();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        m_scale = s;
+        moved();
+    }
 
-    // World transform, derived through the parents.
-    glm::mat4 worldMatrix() const;
+    // World transform, derived through the parents and kept until the object or a parent moves.
+    const glm::mat4& worldMatrix() const {
+        if (m_worldDirty) refreshWorld();
+        return m_world;
+    }
+    // Changes whenever the world transform may have changed since it was last read, so what is
+    // derived from it (a collider's placement) can be kept while it stays the same.
+    uint32_t worldVersion() const { return m_worldVersion; }
     glm::vec3 position() const;
     glm::quat rotation() const;
     void setPosition(const glm::vec3& world);
@@ -114,6 +129,10 @@ private:
     std::unique_ptr<Object> detach();
     void adopt(std::unique_ptr<Object> child);
     void moveToScene(Scene& scene);
+    // Its world transform and its descendants' are to be derived again. A clean object's
+    // parents are clean, so a dirty one's descendants are dirty already.
+    void moved();
+    void refreshWorld() const;
 
     Scene* m_scene;
     std::string m_name;
@@ -121,6 +140,9 @@ private:
     glm::vec3 m_position{0.0f};
     glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_scale{1.0f};
+    mutable glm::mat4 m_world{1.0f};
+    mutable bool m_worldDirty = true;
+    uint32_t m_worldVersion = 0;
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

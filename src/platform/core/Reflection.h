@@ -143,6 +143,23 @@ public:
         return *this;
     }
 
+    // A field with a setter that takes every value, for a class that must hear of each change.
+    template <class F, class B, class S>
+    requires std::is_base_of_v<B, T> && std::is_base_of_v<S, T> Table& field(std::string name,
+                                                                             F B::*member,
+                                                                             void (S::*setter)(F)) {
+        m_info.fields.push_back(
+            {std::move(name), &codecOf<F>(), locator(member),
+             [member, setter](void* o, const Json& in, const RefResolver& refs) {
+                 T& self = *static_cast<T*>(o);
+                 return writeThroughSetter(self.*member, in, refs, [&](F v) {
+                     (self.*setter)(std::move(v));
+                     return std::string();
+                 });
+             }});
+        return *this;
+    }
+
     template <class B>
     requires std::is_base_of_v<B, T> Table& operation(std::string name, void (B::*fn)()) {
         m_info.operations.push_back(

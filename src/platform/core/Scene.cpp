@@ -41,6 +41,7 @@ Object* Scene::find(std::string_view path) const {
 
 void Scene::adoptRoot(std::unique_ptr<Object> root) {
     root->m_parent = nullptr;
+    root->moved();
     root->moveToScene(*this);
     m_roots.push_back(std::move(root));
 }

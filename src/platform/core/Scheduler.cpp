@@ -101,26 +101,25 @@ void Scheduler::failed(uint32_t run, const std::string& what) {
     m_reportError("A timed sequence" + where + " failed and was stopped: " + what);
 }
 
-void Scheduler::push(std::vector<Wait>& heap, const Sequence::promise_type& p,
-                     std::coroutine_handle<> h, double due) {
+void Scheduler::push(Waits& waits, const Sequence::promise_type& p, std::coroutine_handle<> h,
+                     double now, double seconds) {
     m_runs[p.run].current = h;
-    heap.push_back({due, m_order++, p.run, p.runGeneration});
-    std::push_heap(heap.begin(), heap.end(), Later{});
+    waits.add(now, seconds, m_order++, {p.run, p.runGeneration});
 }
 
 void Scheduler::waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h,
                          double seconds) {
-    push(m_gameWaits, p, h, m_gameNow + seconds);
+    push(m_gameWaits, p, h, m_gameNow, seconds);
 }
 
 void Scheduler::waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h,
                          double seconds) {
-    push(m_realWaits, p, h, m_realNow + seconds);
+    push(m_realWaits, p, h, m_realNow, seconds);
 }
 
 void Scheduler::waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h) {
     m_runs[p.run].current = h;
-    m_frameWaits.push_back({0, m_order++, p.run, p.runGeneration});
+    m_frameWaits.push_back({m_order++, p.run, p.runGeneration});
 }
 
 void Scheduler::resume(uint32_t run, uint32_t generation) {
@@ -130,14 +129,13 @@ void Scheduler::resume(uint32_t run, uint32_t generation) {
     resumeRun(run);
 }
 
-void Scheduler::resumeHeap(std::vector<Wait>& heap, double now) {
-    while (!heap.empty()) {
-        const Wait& top = heap.front();
-        if (top.due > now + kDueMargin || top.order >= m_passStart) break;
-        Wait w = top;
-        std::pop_heap(heap.begin(), heap.end(), Later{});
-        heap.pop_back();
-        resume(w.run, w.generation);
+void Scheduler::resumeWaits(Waits& waits, double now) {
+    while (!waits.empty()) {
+        const Waits::Entry& first = waits.front();
+        if (first.due > now + kDueMargin || first.order >= m_passStart) break;
+        const RunRef r = first.value;
+        waits.pop();
+        resume(r.run, r.generation);
     }
 }
 
@@ -148,14 +146,13 @@ void Scheduler::resumeDue() {
     for (const Wait& w : m_frameWaitsNow)
         resume(w.run, w.generation);
     m_frameWaitsNow.clear();
-    resumeHeap(m_gameWaits, m_gameNow);
-    resumeHeap(m_realWaits, m_realNow);
+    resumeWaits(m_gameWaits, m_gameNow);
+    resumeWaits(m_realWaits, m_realNow);
 
-    while (!m_callHeap.empty() && m_callHeap.front().due <= m_gameNow + kDueMargin &&
-           m_callHeap.front().id < callLimit) {
-        DelayedCallId id = m_callHeap.front().id;
-        std::pop_heap(m_callHeap.begin(), m_callHeap.end(), std::greater<>{});
-        m_callHeap.pop_back();
+    while (!m_callWaits.empty() && m_callWaits.front().due <= m_gameNow + kDueMargin &&
+           m_callWaits.front().order < callLimit) {
+        const DelayedCallId id = m_callWaits.front().order;
+        m_callWaits.pop();
         auto it = m_calls.find(id);
         if (it == m_calls.end()) continue;
         Call call = std::move(it->second);
@@ -169,8 +166,7 @@ DelayedCallId Scheduler::callAfter(Handle<Component> owner, double gameSeconds,
                                    std::function<void()> call) {
     DelayedCallId id = m_nextCall++;
     m_calls.emplace(id, Call{owner, std::move(call)});
-    m_callHeap.push_back({m_gameNow + gameSeconds, id});
-    std::push_heap(m_callHeap.begin(), m_callHeap.end(), std::greater<>{});
+    m_callWaits.add(m_gameNow, gameSeconds, id, {});
     return id;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/TimedWaits.h"
 
 namespace bl {
 
@@ -68,24 +69,23 @@ private:
         bool destroyPending = false;  // stopped while executing: frames go once it suspends
     };
     struct Wait {
-        double due;
         uint64_t order;
         uint32_t run;
         uint32_t generation;
     };
-    struct Later {
-        bool operator()(const Wait& a, const Wait& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
+    struct RunRef {
+        uint32_t run;
+        uint32_t generation;
     };
+    using Waits = TimedWaits<RunRef>;
     struct Call {
         Handle<Component> owner;
         std::function<void()> call;
     };
 
-    void push(std::vector<Wait>& heap, const Sequence::promise_type& p, std::coroutine_handle<> h,
-              double due);
-    void resumeHeap(std::vector<Wait>& heap, double now);
+    void push(Waits& waits, const Sequence::promise_type& p, std::coroutine_handle<> h, double now,
+              double seconds);
+    void resumeWaits(Waits& waits, double now);
     void resume(uint32_t run, uint32_t generation);
     void resumeRun(uint32_t run);
     void release(uint32_t run);
@@ -95,8 +95,8 @@ private:
     std::vector<Run> m_runs;
     std::vector<uint32_t> m_freeRuns;
     size_t m_live = 0;
-    std::vector<Wait> m_gameWaits;
-    std::vector<Wait> m_realWaits;
+    Waits m_gameWaits;
+    Waits m_realWaits;
     std::vector<Wait> m_frameWaits;
     std::vector<Wait> m_frameWaitsNow;
     uint64_t m_order = 0;
@@ -104,12 +104,9 @@ private:
     double m_gameNow = 0;
     double m_realNow = 0;
 
-    struct CallWait {
-        double due;
-        DelayedCallId id;
-        bool operator>(const CallWait& o) const { return due != o.due ? due > o.due : id > o.id; }
-    };
-    std::vector<CallWait> m_callHeap;
+    // Ordered by their ids, so the value is left empty.
+    struct NoValue {};
+    TimedWaits<NoValue> m_callWaits;
     std::unordered_map<DelayedCallId, Call> m_calls;
     DelayedCallId m_nextCall = 1;
 };

@@ -11,7 +11,7 @@ namespace bl {
 
 ShapeParts BoxCollider::makeShape(const glm::vec3& scale) const {
     ShapeParts parts;
-    const glm::vec3 half = glm::abs(size * scale) * 0.5f;
+    const glm::vec3 half = glm::abs(m_size * scale) * 0.5f;
     if (half.x <= 0 || half.y <= 0 || half.z <= 0) {
         log().warning("BoxCollider on " + object().path() +
                       " has no volume; it collides with nothing");
@@ -21,14 +21,22 @@ ShapeParts BoxCollider::makeShape(const glm::vec3& scale) const {
     return parts;
 }
 
-bool BoxCollider::settingsChanged() const {
-    return center != m_builtCenter || size != m_builtSize || isTrigger != m_builtTrigger;
+void BoxCollider::setCenter(glm::vec3 center) {
+    if (center == m_center) return;
+    m_center = center;
+    settingsChanged();
 }
 
-void BoxCollider::rememberSettings() {
-    m_builtCenter = center;
-    m_builtSize = size;
-    m_builtTrigger = isTrigger;
+void BoxCollider::setSize(glm::vec3 size) {
+    if (size == m_size) return;
+    m_size = size;
+    settingsChanged();
+}
+
+void BoxCollider::setTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    settingsChanged();
 }
 
 }  // namespace bl

@@ -7,31 +7,33 @@
 
 namespace bl {
 
-// A box in the object's frame: part of a body, a static block, or a trigger volume.
+// A box in the object's frame: part of a body, a static block, or a trigger volume. Its settings
+// are written through the setters, so the world hears of each change.
 class BoxCollider : public Collider {
 public:
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
-    bool isTrigger = false;
+    const glm::vec3& center() const { return m_center; }
+    const glm::vec3& size() const { return m_size; }
+    bool isTrigger() const { return m_isTrigger; }
+    void setCenter(glm::vec3 center);
+    void setSize(glm::vec3 size);
+    void setTrigger(bool trigger);
 
-    bool trigger() const override { return isTrigger; }
+    bool trigger() const override { return m_isTrigger; }
 
     static void describe(Table<BoxCollider>& t) {
-        t.field("center", &BoxCollider::center)
-            .field("size", &BoxCollider::size)
-            .field("isTrigger", &BoxCollider::isTrigger);
+        t.field("center", &BoxCollider::m_center, &BoxCollider::setCenter)
+            .field("size", &BoxCollider::m_size, &BoxCollider::setSize)
+            .field("isTrigger", &BoxCollider::m_isTrigger, &BoxCollider::setTrigger);
     }
 
 protected:
     ShapeParts makeShape(const glm::vec3& scale) const override;
-    glm::vec3 offset() const override { return center; }
-    bool settingsChanged() const override;
-    void rememberSettings() override;
+    glm::vec3 offset() const override { return m_center; }
 
 private:
-    glm::vec3 m_builtCenter{0.0f};
-    glm::vec3 m_builtSize{1.0f};
-    bool m_builtTrigger = false;
+    glm::vec3 m_center{0.0f};
+    glm::vec3 m_size{1.0f};
+    bool m_isTrigger = false;
 };
 
 }  // namespace bl

@@ -27,4 +27,9 @@ void Collider::onDisabled() {
     if (m_joined) engine().need<PhysicsWorld>().removeCollider(*this);
 }
 
+void Collider::settingsChanged() {
+    // Not in the world yet: joining builds it with its settings as they are then.
+    if (m_joined) engine().need<PhysicsWorld>().colliderChanged(*this);
+}
+
 }  // namespace bl

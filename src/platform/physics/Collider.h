@@ -50,9 +50,9 @@ protected:
     virtual glm::vec3 offset() const { return glm::vec3(0.0f); }
     // Whether the shape may be part of a moving body; meshes stay static.
     virtual bool joinsBodies() const { return true; }
-    // Whether the settings differ from those it was last built with.
-    virtual bool settingsChanged() const { return false; }
-    virtual void rememberSettings() {}
+    // Called by the setters: the world builds the collider again at its next step or query,
+    // and looks at no collider whose settings stayed as they were.
+    void settingsChanged();
 
 private:
     friend class PhysicsWorld;
@@ -61,6 +61,7 @@ private:
     ShapeParts m_parts;        // standalone only
     std::unique_ptr<btCollisionObject> m_standalone;
     WorldPose m_placedAt;
+    uint32_t m_placedVersion = 0;  // its object's world version when last placed or checked
     int m_entry = -1;
     bool m_joined = false;
     bool m_dirty = false;

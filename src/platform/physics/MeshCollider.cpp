@@ -22,12 +22,18 @@ int tilesAlong(float size) { return std::clamp(int(std::ceil(size / kTile)), 1, 
 
 }  // namespace
 
-void MeshCollider::Rebuild() { m_rebuild = true; }
+void MeshCollider::Rebuild() { settingsChanged(); }
+
+void MeshCollider::setPlane(glm::vec2 plane) {
+    if (plane == m_plane) return;
+    m_plane = plane;
+    settingsChanged();
+}
 
 ShapeParts MeshCollider::makeShape(const glm::vec3& scale) const {
     ShapeParts parts;
     if (isPlane()) {
-        const glm::vec2 size = glm::abs(plane * glm::vec2(scale.x, scale.z));
+        const glm::vec2 size = glm::abs(m_plane * glm::vec2(scale.x, scale.z));
         const int nx = tilesAlong(size.x);
         const int nz = tilesAlong(size.y);
         auto mesh = std::make_unique<btTriangleMesh>();
@@ -68,13 +74,6 @@ ShapeParts MeshCollider::makeShape(const glm::vec3& scale) const {
     parts.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     parts.mesh = std::move(mesh);
     return parts;
-}
-
-bool MeshCollider::settingsChanged() const { return m_rebuild || plane != m_builtPlane; }
-
-void MeshCollider::rememberSettings() {
-    m_builtPlane = plane;
-    m_rebuild = false;
 }
 
 }  // namespace bl

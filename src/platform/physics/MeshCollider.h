@@ -15,29 +15,27 @@ class MeshCollider : public Collider {
 public:
     std::vector<glm::vec3> vertices;
     std::vector<int> triangles;  // three vertex indices a triangle
-    glm::vec2 plane{0.0f};
 
+    const glm::vec2& plane() const { return m_plane; }
+    void setPlane(glm::vec2 plane);
     // Builds the shape again from the current data at the next step.
     void Rebuild();
 
     static void describe(Table<MeshCollider>& t) {
         t.field("vertices", &MeshCollider::vertices)
             .field("triangles", &MeshCollider::triangles)
-            .field("plane", &MeshCollider::plane)
+            .field("plane", &MeshCollider::m_plane, &MeshCollider::setPlane)
             .operation("Rebuild", &MeshCollider::Rebuild);
     }
 
 protected:
     ShapeParts makeShape(const glm::vec3& scale) const override;
     bool joinsBodies() const override { return false; }
-    bool settingsChanged() const override;
-    void rememberSettings() override;
 
 private:
-    bool isPlane() const { return plane.x > 0 && plane.y > 0; }
+    bool isPlane() const { return m_plane.x > 0 && m_plane.y > 0; }
 
-    glm::vec2 m_builtPlane{0.0f};
-    bool m_rebuild = false;
+    glm::vec2 m_plane{0.0f};
 };
 
 }  // namespace bl

@@ -78,6 +78,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
     body.m_dirty = true;
     m_bodies.push_back(body.handle<RigidBody>());
     m_layoutDirty = true;
+    m_pending = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
@@ -85,6 +86,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     dropBulletBody(body);
     std::erase_if(m_bodies, [&](const Handle<RigidBody>& h) { return !h || h.get() == &body; });
     m_layoutDirty = true;
+    m_pending = true;
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -93,10 +95,19 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.m_body = nullptr;
     m_colliders.push_back(collider.handle<Collider>());
     m_layoutDirty = true;
+    m_pending = true;
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    // Turning into a trigger or out of one changes which body it belongs to.
+    collider.m_dirty = true;
+    m_layoutDirty = true;
+    m_pending = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
     collider.m_joined = false;
+    m_pending = true;
     if (RigidBody* owner = collider.m_body.get()) {
         // The body loses a part: overlaps only that part had end silently.
         owner->m_dirty = true;
@@ -154,18 +165,18 @@ void PhysicsWorld::assign(Collider& c) {
 }
 
 void PhysicsWorld::update() {
-    prune(m_bodies);
-    prune(m_colliders);
-    for (auto& h : m_colliders) {
-        Collider& c = *h;
-        if (c.settingsChanged()) {
-            c.m_dirty = true;
-            m_layoutDirty = true;
+    // Bodies are few and their settings plain fields, so they are looked at; colliders are many
+    // and say when they change.
+    for (auto& h : m_bodies) {
+        if (RigidBody* b = h.get(); b && b->settingsChanged()) {
+            b->m_dirty = true;
+            m_pending = true;
         }
     }
-    for (auto& h : m_bodies) {
-        if (h->settingsChanged()) h->m_dirty = true;
-    }
+    if (!m_pending) return;
+    m_pending = false;
+    prune(m_bodies);
+    prune(m_colliders);
     if (m_layoutDirty) {
         m_layoutDirty = false;
         for (auto& h : m_colliders)
@@ -175,7 +186,6 @@ void PhysicsWorld::update() {
         Collider& c = *h;
         if (!c.m_dirty) continue;
         c.m_dirty = false;
-        c.rememberSettings();
         if (RigidBody* owner = c.m_body.get()) {
             owner->m_dirty = true;
         } else {
@@ -263,6 +273,7 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     }
     b.m_pendingVelocity = b.m_pendingForce = glm::vec3(0.0f);
     b.m_written = pose;
+    b.m_writtenVersion = b.object().worldVersion();
     // The old shape goes only now that Bullet holds the new one.
     b.m_shape = std::move(shape);
     b.m_parts = std::move(parts);
@@ -320,6 +331,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     }
     c.m_parts = std::move(parts);
     c.m_placedAt = pose;
+    c.m_placedVersion = c.object().worldVersion();
 }
 
 void PhysicsWorld::dropStandalone(Collider& c) {
@@ -347,8 +359,14 @@ void PhysicsWorld::followObjects() {
     for (auto& h : m_bodies) {
         RigidBody& b = *h;
         if (!b.m_body) continue;
+        // An object whose world version is the one last written has not moved since.
+        const uint32_t version = b.object().worldVersion();
+        if (!b.isKinematic && version == b.m_writtenVersion) continue;
         const WorldPose pose = WorldPose::of(b.object());
-        if (!b.isKinematic && !pose.movedFrom(b.m_written)) continue;
+        if (!b.isKinematic && !pose.movedFrom(b.m_written)) {
+            b.m_writtenVersion = version;
+            continue;
+        }
         // Kinematic bodies follow their object; a dynamic one whose object was moved by hand
         // jumps there, keeping its velocity.
         const btTransform placed(toBullet(pose.rotation),
@@ -360,11 +378,15 @@ void PhysicsWorld::followObjects() {
             m_world->updateSingleAabb(b.m_body.get());
         }
         b.m_written = pose;
+        b.m_writtenVersion = version;
     }
     for (auto& h : m_colliders) {
         Collider& c = *h;
         if (!c.m_standalone) continue;
+        const uint32_t version = c.object().worldVersion();
+        if (version == c.m_placedVersion) continue;
         const WorldPose pose = WorldPose::of(c.object());
+        c.m_placedVersion = version;
         if (!pose.movedFrom(c.m_placedAt)) continue;
         if (pose.scale != c.m_placedAt.scale) {
             buildStandalone(c);
@@ -401,6 +423,7 @@ void PhysicsWorld::writeBack() {
         b.object().setRotation(rotation);
         b.object().setPosition(toGlm(t.getOrigin()) - rotation * b.centerOfMassOffset);
         b.m_written = WorldPose::of(b.object());
+        b.m_writtenVersion = b.object().worldVersion();
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void removeBody(RigidBody& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
 
     int newEntry(Object& reporter, bool trigger);
     void dropEntry(int id);
@@ -128,6 +129,7 @@ private:
     std::vector<Handle<RigidBody>> m_bodies;
     std::vector<Handle<Collider>> m_colliders;
     bool m_layoutDirty = false;
+    bool m_pending = false;  // something joined, left or changed since the last build
 
     std::unordered_map<int, Entry> m_entries;
     int m_nextEntry = 0;

@@ -90,7 +90,8 @@ private:
     float m_builtMass = 0;
     bool m_builtKinematic = false;
     glm::vec3 m_builtCom{0.0f};
-    WorldPose m_written;  // where the world last placed the object
+    WorldPose m_written;            // where the world last placed the object
+    uint32_t m_writtenVersion = 0;  // the object's world version then
 
     glm::vec3 m_pendingVelocity{0.0f};
     glm::vec3 m_pendingForce{0.0f};

@@ -107,8 +107,8 @@ void TrafficSpawner::spawn(TrafficManager& traffic, int lane, float along) {
     body->isKinematic = true;
     body->mass = 1200;
     auto* box = car->add<BoxCollider>();
-    box->center = {0, 0.8f, 0};
-    box->size = {ai->width, 1.4f, ai->length};
+    box->setCenter({0, 0.8f, 0});
+    box->setSize({ai->width, 1.4f, ai->length});
 
     if (!look.empty()) {
         auto* drawn = car->add<ModelRenderer>();

@@ -59,8 +59,8 @@ Object* FollowCamera::followed() {
 glm::vec3 FollowCamera::cabSeat(const Object& t) const {
     // At the windscreen, two thirds up the box: the driver's eyes, just clear of the body.
     if (const auto* box = t.get<BoxCollider>()) {
-        return {box->center.x, box->center.y + box->size.y / 6,
-                box->center.z + box->size.z / 2 + 0.2f};
+        return {box->center().x, box->center().y + box->size().y / 6,
+                box->center().z + box->size().z / 2 + 0.2f};
     }
     return {0, 2.4f, 6.2f};
 }

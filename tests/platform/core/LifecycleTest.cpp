@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,82 @@ TEST(Transform, WorldValuesFollowTheParent) {
     child->setParent(nullptr);
     EXPECT_NEAR(glm::distance(child->position(), glm::vec3(1, 2, 3)), 0, 1e-4);
     EXPECT_EQ(child->path(), "/child");
+}
+
+TEST(Transform, AKeptWorldMatrixIsDerivedAgainAfterEveryKindOfMove) {
+    // The grandchild's matrix is read (and kept) before each change, then compared with one
+    // built from scratch through the chain; its version must change with it.
+    Engine engine;
+    Scene& scene = engine.activeScene();
+    Object* top = scene.create("top");
+    Object* middle = scene.create("middle", top);
+    Object* leaf = scene.create("leaf", middle);
+    Object* other = scene.create("other");
+    other->setLocalPosition({0, 7, 0});
+    leaf->setLocalPosition({0, 0, 2});
+    auto fromScratch = [](const Object* o) {
+        glm::mat4 m(1.0f);
+        for (; o; o = o->parent()) {
+            m = glm::translate(glm::mat4(1.0f), o->localPosition()) *
+                glm::mat4_cast(o->localRotation()) * glm::scale(glm::mat4(1.0f), o->localScale()) *
+                m;
+        }
+        return m;
+    };
+    auto near = [](const glm::mat4& a, const glm::mat4& b) {
+        for (int c = 0; c < 4; ++c) {
+            if (glm::any(glm::greaterThan(glm::abs(a[c] - b[c]), glm::vec4(1e-5f)))) return false;
+        }
+        return true;
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        bool keepsWorld;  // a new parent keeps the world position and rotation
+    };
+    const Move moves[] = {
+        {"top moved",
+         [&] {
+             top->setLocalPosition({3, 0, 0});
+         },
+         false},
+        {"middle turned",
+         [&] { middle->setLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0))); }, false},
+        {"leaf scaled",
+         [&] {
+             leaf->setLocalScale({2, 2, 2});
+         },
+         false},
+        {"leaf placed in the world",
+         [&] {
+             leaf->setPosition({1, 1, 1});
+         },
+         false},
+        {"middle under another parent", [&] { middle->setParent(other); }, true},
+        {"the new parent moved",
+         [&] {
+             other->setLocalPosition({0, -4, 0});
+         },
+         false},
+        {"middle made a root", [&] { middle->setParent(nullptr); }, true},
+        {"middle moved as a root",
+         [&] {
+             middle->setLocalPosition({5, 5, 5});
+         },
+         false},
+    };
+    for (const Move& m : moves) {
+        const glm::mat4 before = leaf->worldMatrix();
+        const uint32_t version = leaf->worldVersion();
+        m.move();
+        const glm::mat4 after = leaf->worldMatrix();
+        EXPECT_TRUE(near(after, fromScratch(leaf))) << m.what;
+        EXPECT_EQ(near(after, before), m.keepsWorld) << m.what;
+        EXPECT_NE(leaf->worldVersion(), version) << m.what;
+    }
+    const uint32_t still = leaf->worldVersion();
+    other->setLocalPosition({9, 9, 9});  // no longer above the leaf
+    EXPECT_EQ(leaf->worldVersion(), still);
 }
 
 }  // namespace

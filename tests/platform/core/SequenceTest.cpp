@@ -213,6 +213,38 @@ TEST_F(SequenceTest, AWaitEndsOnTheFrameThatReachesItsLengthWithin32BitRounding)
     }
 }
 
+TEST_F(SequenceTest, WaitsDueTogetherResumeInTheOrderTheyWereMade) {
+    // Waits of different lengths ending on one frame: the earlier due time goes first, and at
+    // an equal due time the wait made first. A wait made while resuming waits for the next pass.
+    struct Note : Component {
+        std::vector<std::string>* log = nullptr;
+        Sequence waitThenNote(double first, double second, std::string name) {
+            co_await seconds(first);
+            log->push_back(name);
+            co_await seconds(second);
+            log->push_back(name + " again");
+        }
+    };
+    std::vector<std::string> log;
+    auto begin = [&](double first, double second, const char* name) {
+        Note* n = engine.activeScene().create(name)->add<Note>();
+        n->log = &log;
+        n->start(n->waitThenNote(first, second, name));
+    };
+    begin(0.75, 1, "a");  // due at 0.75
+    begin(0.5, 0, "b");   // due at 0.5, then again at once: the next frame
+    engine.runFrame(0.25);
+    begin(0.5, 1, "c");   // made later, due at 0.75 too
+    begin(0.25, 1, "d");  // due at 0.5, made after b
+    engine.runFrame(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "d"}));
+    engine.runFrame(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "b again", "a", "c"}));
+    for (int i = 0; i < 3; ++i)
+        engine.runFrame(0.25);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "d", "b again", "a", "c", "d again"}));
+}
+
 TEST_F(SequenceTest, DelayedCallsWaitInGameTime) {
     int calls = 0;
     stepper->callAfter(1, [&] { ++calls; });

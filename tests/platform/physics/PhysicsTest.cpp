@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ protected:
     }
     BoxCollider* box(Object* o, glm::vec3 size, bool trigger = false) {
         auto* c = o->add<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->setSize(size);
+        c->setTrigger(trigger);
         return c;
     }
     RigidBody* body(Object* o, float mass, bool kinematic = false) {
@@ -39,7 +40,7 @@ protected:
     }
     Object* ground() {
         Object* g = make("Ground", {0, 0, 0});
-        g->add<MeshCollider>()->plane = {200, 200};
+        g->add<MeshCollider>()->setPlane({200, 200});
         return g;
     }
     void run(double seconds) {
@@ -65,7 +66,7 @@ TEST_P(GroundTest, FallingBoxComesToRestOnTheGround) {
         mesh->vertices = {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}};
         mesh->triangles = {0, 2, 1, 0, 3, 2};
     } else {
-        mesh->plane = {100, 100};
+        mesh->setPlane({100, 100});
     }
     Object* crate = make("Crate", {0, 5, 0});
     box(crate, {1, 1, 1});
@@ -259,10 +260,63 @@ TEST_F(PhysicsTest, RaysPassThroughTriggersToTheRoad) {
     EXPECT_FALSE(world().raycast({0, 5, 0}, {0, 1, 0}, 10));
 }
 
+TEST_F(PhysicsTest, StaticCollidersFollowEveryChangeMadeAfterTheyJoined) {
+    // A static block under a parent, probed by a ray from above after each change; the world
+    // only looks again at what moved or whose settings were set.
+    Object* base = make("Base", {0, 0, 0});
+    Object* block = make("Block", {0, 1, 0}, base);
+    BoxCollider* collider = box(block, {2, 2, 2});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float top;  // the block's top face, or below zero when the ray must miss
+    };
+    const Case cases[] = {
+        {"as placed", [] {}, 2},
+        {"its parent raised",
+         [&] {
+             base->setLocalPosition({0, 3, 0});
+         },
+         5},
+        {"taken off its parent", [&] { block->setParent(nullptr); }, 5},
+        {"made taller",
+         [&] {
+             collider->setSize({2, 4, 2});
+         },
+         6},
+        {"its centre moved",
+         [&] {
+             collider->setCenter({0, 1, 0});
+         },
+         7},
+        {"moved aside",
+         [&] {
+             block->setLocalPosition({10, 4, 0});
+         },
+         -1},
+        {"back, scaled",
+         [&] {
+             block->setLocalPosition({0, 4, 0});
+             block->setLocalScale({1, 0.5f, 1});
+         },
+         5.5f},
+        {"made a trigger", [&] { collider->setTrigger(true); }, -1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        run(kFrame);
+        auto hit = world().raycast({0, 20, 0}, {0, -1, 0}, 30);
+        EXPECT_EQ(hit.has_value(), c.top >= 0) << c.what;
+        if (hit) {
+            EXPECT_NEAR(20 - hit->distance, c.top, 1e-3f) << c.what;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, WheelRaysFindALargeGroundEverywhere) {
     // Very large faces defeat Bullet's convex ray tests; the ground must hold up anyway.
     Object* g = make("Ground", {0, 0, 0});
-    g->add<MeshCollider>()->plane = {4000, 4000};
+    g->add<MeshCollider>()->setPlane({4000, 4000});
     for (float x : {-1990.0f, -1000.0f, -1.05f, 0.8f, 3.3f, 750.0f, 1990.0f}) {
         for (float z : {-1990.0f, -2.7f, 0.0f, 1234.5f, 1990.0f}) {
             auto hit = world().raycast({x, 0.73f, z}, {0, -1, 0}, 0.85f);

@@ -113,7 +113,7 @@ TEST(AutopilotTest, ReportsStuckAfterTwentySecondsAgainstAWall) {
     Object* route = s.path("Route", {{0, 0, 0}, {0, 0, 200}});
     Object* wall = s.engine.activeScene().create("Wall");
     wall->setLocalPosition({0, 2, 40});
-    wall->add<BoxCollider>()->size = {20, 4, 1};
+    wall->add<BoxCollider>()->setSize({20, 4, 1});
     auto* pilot = s.bus->add<Autopilot>();
     pilot->path = route->handle();
 

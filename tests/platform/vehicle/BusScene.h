@@ -22,7 +22,7 @@ inline constexpr double kFrame = 1.0 / 30.0;
 struct BusScene {
     explicit BusScene(glm::vec3 at = {0, 0, 0}, float headingDegrees = 0) {
         Object* ground = engine.activeScene().create("Road");
-        ground->add<MeshCollider>()->plane = {4000, 4000};
+        ground->add<MeshCollider>()->setPlane({4000, 4000});
 
         bus = engine.activeScene().create("Bus");
         bus->setTag("Player");
@@ -32,8 +32,8 @@ struct BusScene {
         body->mass = 12000;
         body->centerOfMassOffset = {0, 1.0f, 0};
         auto* chassis = bus->add<BoxCollider>();
-        chassis->center = {0, 1.9f, 0};
-        chassis->size = {2.5f, 2.8f, 12};
+        chassis->setCenter({0, 1.9f, 0});
+        chassis->setSize({2.5f, 2.8f, 12});
         vehicle = bus->add<VehicleController>();
         const float y = 0.38f;
         const glm::vec3 wheelSpots[] = {{-1.05f, y, 3.3f}, {1.05f, y, 3.3f}, {-1.1f, y, -2.7f},

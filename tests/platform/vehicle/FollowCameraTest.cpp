@@ -71,7 +71,7 @@ TEST(FollowCameraTest, StaysOutOfAWallBehindTheBus) {
     Object* bus = engine.activeScene().create("Bus");
     Object* wall = engine.activeScene().create("Wall");
     wall->setLocalPosition({0, 3, -8});
-    wall->add<BoxCollider>()->size = {30, 6, 1};  // its near face at z = -7.5
+    wall->add<BoxCollider>()->setSize({30, 6, 1});  // its near face at z = -7.5
     Object* eye = engine.activeScene().create("Camera");
     auto* follow = eye->add<FollowCamera>();
     follow->target = bus->handle();
@@ -93,8 +93,8 @@ TEST(FollowCameraTest, NextViewGoesChaseHighCabTopAndRound) {
     Engine engine;
     Object* bus = engine.activeScene().create("Bus");
     auto* box = bus->add<BoxCollider>();
-    box->center = {0, 2.1f, 0};
-    box->size = {2.5f, 3.2f, 12};
+    box->setCenter({0, 2.1f, 0});
+    box->setSize({2.5f, 3.2f, 12});
     Object* eye = engine.activeScene().create("Camera");
     auto* follow = eye->add<FollowCamera>();
     follow->target = bus->handle();
@@ -137,7 +137,7 @@ TEST(FollowCameraTest, AHitShakesTheCameraBriefly) {
     testing::BusScene s({0, 0, -40});
     Object* wall = s.engine.activeScene().create("Wall");
     wall->setLocalPosition({0, 2, 0});
-    wall->add<BoxCollider>()->size = {20, 4, 1};
+    wall->add<BoxCollider>()->setSize({20, 4, 1});
     Object* eye = s.engine.activeScene().create("Camera");
     auto* follow = eye->add<FollowCamera>();
     s.run(1);

@@ -76,7 +76,7 @@ TEST(VehicleSoundsTest, AHardHitIsACrashAndACreepIsNot) {
         SoundBus s;
         Object* wall = s.engine.activeScene().create("Wall");
         wall->setLocalPosition({0, 2, c.wallZ});
-        wall->add<BoxCollider>()->size = {20, 4, 1};
+        wall->add<BoxCollider>()->setSize({20, 4, 1});
         const float kmh = c.kmh;
         const int crashes = c.crashes;
         ASSERT_TRUE(s.speedUpTo(kmh));

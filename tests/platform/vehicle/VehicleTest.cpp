@@ -165,8 +165,8 @@ TEST(VehicleTest, StopZoneOnTheRoadNeitherLiftsTheBusNorRepeats) {
     Object* zone = s.engine.activeScene().create("StopZone");
     zone->setLocalPosition({0, 1.5f, 40});
     auto* volume = zone->add<BoxCollider>();
-    volume->size = {4, 3, 8};
-    volume->isTrigger = true;
+    volume->setSize({4, 3, 8});
+    volume->setTrigger(true);
     auto* zoneEars = zone->add<Listener>();
     auto* busEars = s.bus->add<Listener>();
     auto* wheelEars = s.vehicle->wheels[0]->add<Listener>();
@@ -194,7 +194,7 @@ TEST(VehicleTest, StopZoneOnTheRoadNeitherLiftsTheBusNorRepeats) {
 Object* wallAcross(BusScene& s, float z) {
     Object* wall = s.engine.activeScene().create("Wall");
     wall->setLocalPosition({0, 2, z + 0.5f});
-    wall->add<BoxCollider>()->size = {20, 4, 1};
+    wall->add<BoxCollider>()->setSize({20, 4, 1});
     return wall;
 }
 
