@@ -106,7 +106,7 @@ TEST_F(HeightfieldTest, ABoxComesToRestOnTheTerrain) {
     t->spacing = 2;
     Object* crate = engine.activeScene().create("Crate");
     crate->setLocalPosition({1, 6, 1});
-    crate->add<BoxCollider>()->size = {1, 1, 1};
+    crate->add<BoxCollider>()->setSize({1, 1, 1});
     crate->add<RigidBody>()->mass = 10;
     run(3);
     EXPECT_NEAR(crate->position().y, 3.5f, 0.05f);
