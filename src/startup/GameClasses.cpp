@@ -44,6 +44,8 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
 #include "services/ConsentManager.h"
+#include "services/InternetLock.h"
+#include "services/InternetLockSpawn.h"
 #include "startup/DailyRewardsScreen.h"
 #include "startup/IntegrationDailyRewards.h"
 #include "startup/ProfileManager.h"
@@ -102,6 +104,8 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<AdsManager>("AdsManager");
     registry.add<AnalyticsScript>("AnalyticsScript");
     registry.add<ConsentManager>("ConsentManager");
+    registry.add<InternetLock>("InternetLock");
+    registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
     registry.add<DailyRewardsScreen>("DailyRewardsScreen");

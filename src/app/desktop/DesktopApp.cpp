@@ -150,8 +150,11 @@ int DesktopApp::run() {
     ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    GameSession session(
-        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, true});
+    // A scripted run is a test: it leaves the internet lock out unless told.
+    const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
+                             m_options.reportFrames > 0 || m_options.autodrive;
+    GameSession session({m_options.save, m_options.content, &m_err, m_options.settings,
+                         m_options.date, true, !scriptedRun});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(false);
 

@@ -1,5 +1,6 @@
 #include "app/headless/GameSession.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/headless/SceneSwitch.h"
@@ -9,6 +10,7 @@
 #include "platform/device/FixedDeviceInfo.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/net/CurlHttpsClient.h"
+#include "platform/net/InternetCheckSettings.h"
 #include "platform/net/LocalHttps.h"
 #include "platform/rewards/LocalRewardCalendar.h"
 #include "platform/scene/SceneLoader.h"
@@ -156,6 +158,16 @@ void GameSession::installServices(const SessionSettings& settings,
         m_engine.addSystem<bl::HttpsClient>(
             std::make_unique<bl::CurlHttpsClient>(m_engine, certificates));
     }
+
+    // A run without a player, or a scripted one, is a test: it leaves the lock out unless the
+    // command line asks for it, so that it gives the same result offline.
+    Json lock = section(all, "internetLock");
+    const bool askedFor =
+        std::any_of(settings.overrides.begin(), settings.overrides.end(),
+                    [](const std::string& o) { return o.starts_with("internetLock.enabled="); });
+    if (!settings.internetLockByDefault && !askedFor) lock["enabled"] = false;
+    m_engine.addSystem(std::make_unique<bl::InternetCheckSettings>(
+        m_engine, bl::InternetCheckSettings::read(lock, problems)));
 
     for (const std::string& p : problems)
         m_engine.log().error("Settings: " + p);
