@@ -30,7 +30,8 @@ def services():
     consent = obj("ConsentManager", components=[comp("ConsentManager")])
     analytics = obj("Analytics", components=[comp("AnalyticsScript")])
     lock = obj("InternetLockSpawn", components=[comp("InternetLockSpawn")])
-    return [ads, consent, analytics, lock]
+    quality = obj("AutoQualityManager", components=[comp("AutoQualityManager")])
+    return [ads, consent, analytics, lock, quality]
 
 
 def internet_lock_ui():

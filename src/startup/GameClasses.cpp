@@ -43,6 +43,7 @@
 #include "rules/pathFollower.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
+#include "services/AutoQualityManager.h"
 #include "services/ConsentManager.h"
 #include "services/InternetLock.h"
 #include "services/InternetLockSpawn.h"
@@ -105,6 +106,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<AnalyticsScript>("AnalyticsScript");
     registry.add<ConsentManager>("ConsentManager");
     registry.add<InternetLock>("InternetLock");
+    registry.add<AutoQualityManager>("AutoQualityManager");
     registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");

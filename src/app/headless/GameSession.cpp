@@ -7,11 +7,13 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/consent/LocalConsent.h"
+#include "platform/core/SettingsReader.h"
 #include "platform/device/FixedDeviceInfo.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/net/CurlHttpsClient.h"
 #include "platform/net/InternetCheckSettings.h"
 #include "platform/net/LocalHttps.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/rewards/LocalRewardCalendar.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryKeyStore.h"
@@ -168,6 +170,16 @@ void GameSession::installServices(const SessionSettings& settings,
     if (!settings.internetLockByDefault && !askedFor) lock["enabled"] = false;
     m_engine.addSystem(std::make_unique<bl::InternetCheckSettings>(
         m_engine, bl::InternetCheckSettings::read(lock, problems)));
+
+    // The automatic quality chooses a preset at start-up; "quality.level" chooses one before
+    // any scene runs (for a level played straight from the command line).
+    auto& quality = m_engine.need<bl::QualitySettings>();
+    const Json qualitySection = section(all, "quality");
+    if (qualitySection.contains("level")) {
+        int level = quality.level();
+        bl::SettingsReader(qualitySection, "quality", problems).integer("level", level, 0, 2);
+        quality.selectPreset(level);
+    }
 
     for (const std::string& p : problems)
         m_engine.log().error("Settings: " + p);

@@ -1,0 +1,37 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace bl {
+
+const std::array<QualityPreset, QualitySettings::kLevels>& QualitySettings::presets() {
+    // Low draws the 3D scene at half size each way, without shadows and only near by, and steps
+    // physics 30 times a second; high draws everything at full size with shadows far out.
+    static const std::array<QualityPreset, kLevels> kPresets = {{
+        {"Low", false, 0, 220, 0.5f, 0.0333},
+        {"Medium", true, 80, 400, 0.75f, 0.02},
+        {"High", true, 120, 600, 1, 0.02},
+    }};
+    return kPresets;
+}
+
+QualitySettings::QualitySettings(Engine& engine) : m_engine(engine) {
+    m_current = presets()[m_level];
+}
+
+void QualitySettings::selectPreset(int level) {
+    m_level = std::clamp(level, 0, kLevels - 1);
+    m_current = presets()[m_level];
+    setPhysicsStep(m_current.physicsStep);
+}
+
+double QualitySettings::physicsStep() const { return m_engine.clock().fixedStep; }
+
+void QualitySettings::setPhysicsStep(double seconds) {
+    m_current.physicsStep = seconds;
+    m_engine.setFixedStep(seconds);
+}
+
+}  // namespace bl
