@@ -59,8 +59,8 @@ public:
     bl::QualitySettings& quality() { return *engine.system<bl::QualitySettings>(); }
 };
 
-// Each level draws and steps differently: low has no shadows, a short draw distance, a smaller
-// 3D picture, half textures, no vsync and 30 physics steps a second.
+// Each level draws and steps differently: low has no shadows, a short draw distance, half
+// textures, no vsync and 30 physics steps a second.
 TEST(AutoQualityManager, EachLevelChangesWhatTheRendererAndThePhysicsUse) {
     struct Case {
         const char* name;
@@ -75,7 +75,7 @@ TEST(AutoQualityManager, EachLevelChangesWhatTheRendererAndThePhysicsUse) {
         {"medium", 6144, 1, true, true, false, 0, 0.02},
         {"high", 16384, 2, true, true, true, 0, 0.02},
     };
-    float lastDraw = 0, lastScale = 0;
+    float lastDraw = 0;
     for (const Case& c : cases) {
         QualityWorld w;
         bl::FixedDeviceInfo::Settings device = highEnd();
@@ -90,11 +90,9 @@ TEST(AutoQualityManager, EachLevelChangesWhatTheRendererAndThePhysicsUse) {
         EXPECT_EQ(q.textureMipmapLimit, c.mipmapLimit) << c.name;
         EXPECT_DOUBLE_EQ(w.engine.clock().fixedStep, c.physicsStep) << c.name;
         EXPECT_EQ(w.engine.targetFrameRate(), 30) << c.name;
-        // Each step up draws farther and on more pixels.
+        // Each step up draws farther.
         EXPECT_GT(q.drawDistance(), lastDraw) << c.name;
-        EXPECT_GT(q.renderScale(), lastScale) << c.name;
         lastDraw = q.drawDistance();
-        lastScale = q.renderScale();
     }
 }
 

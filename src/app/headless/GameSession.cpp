@@ -172,13 +172,20 @@ void GameSession::installServices(const SessionSettings& settings,
         m_engine, bl::InternetCheckSettings::read(lock, problems)));
 
     // The automatic quality chooses a preset at start-up; "quality.level" chooses one before
-    // any scene runs (for a level played straight from the command line).
+    // any scene runs (for a level played straight from the command line), and
+    // "quality.renderScale" draws the 3D scene smaller and stretches it over the window.
     auto& quality = m_engine.need<bl::QualitySettings>();
     const Json qualitySection = section(all, "quality");
     if (qualitySection.contains("level")) {
         int level = quality.level();
         bl::SettingsReader(qualitySection, "quality", problems).integer("level", level, 0, 2);
         quality.selectPreset(level);
+    }
+    if (qualitySection.contains("renderScale")) {
+        double scale = quality.renderScale();
+        bl::SettingsReader(qualitySection, "quality", problems)
+            .number("renderScale", scale, 0.25, 1);
+        quality.setRenderScale(static_cast<float>(scale));
     }
 
     for (const std::string& p : problems)

@@ -15,8 +15,10 @@ struct QualityPreset {
     bool shadows = true;
     float shadowDistance = 120;  // metres from the eye within which shadows are drawn
     float drawDistance = 600;    // metres from the eye beyond which nothing is drawn
-    float renderScale = 1;       // the 3D scene's pixels per window pixel, each way
-    double physicsStep = 0.02;   // game seconds
+    // The 3D scene's pixels per window pixel, each way. Full size on every preset: on Mesa's
+    // software renderer the offscreen picture costs more than the pixels it saves.
+    float renderScale = 1;
+    double physicsStep = 0.02;  // game seconds
 };
 
 // The quality the game runs at: one of three presets (low, medium, high) with a few settings
@@ -39,6 +41,8 @@ public:
     void setShadowDistance(float metres) { m_current.shadowDistance = metres < 0 ? 0 : metres; }
     float drawDistance() const { return m_current.drawDistance; }
     float renderScale() const { return m_current.renderScale; }
+    // Kept across preset changes once set (a player's or a test's choice); 0.25 to 1.
+    void setRenderScale(float scale);
     double physicsStep() const;
     void setPhysicsStep(double seconds);
 
@@ -52,6 +56,7 @@ private:
     Engine& m_engine;
     int m_level = kLevels - 1;
     QualityPreset m_current;
+    float m_chosenScale = 0;  // 0: the preset's
 };
 
 }  // namespace bl
