@@ -48,9 +48,12 @@ int AutoQualityManager::DetectOptimalQualityLevel(const bl::DeviceInfo& device) 
 
 void AutoQualityManager::ApplyOptimalSettings() {
     bl::KeyStore& store = engine().store();
+    // A stored value that names no level (the settings panel's Auto stores -1) leaves the
+    // choice to the device, rather than indexing past the presets.
+    const int stored = store.has(kOverrideKey) ? store.readInt(kOverrideKey, -1) : -1;
     int level = bl::QualitySettings::kLevels - 1;
-    if (store.has(kOverrideKey)) {
-        level = store.readInt(kOverrideKey, level);
+    if (stored >= 0 && stored < bl::QualitySettings::kLevels) {
+        level = stored;
     } else if (const bl::DeviceInfo* device = bl::DeviceInfo::of(engine())) {
         level = DetectOptimalQualityLevel(*device);
     }

@@ -17,6 +17,7 @@
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
+#include "menu/QualityChoice.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerOffRoad.h"
@@ -107,6 +108,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<ConsentManager>("ConsentManager");
     registry.add<InternetLock>("InternetLock");
     registry.add<AutoQualityManager>("AutoQualityManager");
+    registry.add<QualityChoice>("QualityChoice");
     registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
