@@ -240,9 +240,9 @@ def scene():
             text("Sound Label", rect(520, 580, 300, 60), "Sound", size=40),
             slider("Sound", rect(840, 595, 540, 40), 1, [op("ChangeSoundVolume")]),
             # Auto lets the device's figures choose; the others force a level at once.
-            text("Quality Label", rect(500, 650, 330, 70), "Quality", size=26),
-            *[button(name, rect(840 + k * 137, 650, 127, 70), name,
-                     [call(settings, "Choose", k - 1)]) for k, name in
+            text("Quality Label", rect(500, 640, 250, 90), "Quality", size=28),
+            *[button(name, rect(770 + k * 160, 650, 150, 70), name,
+                     [call(f"{settings}#QualityChoice", "Choose", k - 1)]) for k, name in
               enumerate(["Auto", "Low", "Medium", "High"])],
             button("Back", rect(760, 740, 400, 110), "Back", [op("Setting_Back_Button")]),
         ]), comp("QualityChoice", label=f"{settings}/Quality Label#Text")),

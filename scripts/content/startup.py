@@ -49,7 +49,7 @@ def internet_lock_ui():
              _blockerPanel=f"{root}#CanvasGroup"),
     ], children=[
         obj("Panel", components=[
-            comp("Image", rect=rect(0, 0, 1920, 1080), color="#0B1220F2")], children=[
+            comp("Image", rect=rect(0, 0, 1920, 1080), color="#0B1220FF")], children=[
             label("Title", rect(460, 300, 1000, 120), "Busline", 96, TITLE),
             label("Status", rect(360, 460, 1200, 140), "Checking connection...", 48),
             label("Loading", rect(460, 640, 1000, 60), "Looking for the network…", 32, SOFT),

@@ -27,7 +27,7 @@ void QualityChoice::show() {
     const auto* quality = engine().system<bl::QualitySettings>();
     const std::string applied = quality ? quality->name() : "High";
     const bool automatic = engine().store().readInt(Keys::QualityOverride, kAuto) == kAuto;
-    text->text = automatic ? "Quality: Auto (" + applied + ")" : "Quality: " + applied;
+    text->text = automatic ? "Quality\nAuto (" + applied + ")" : "Quality\n" + applied;
 }
 
 void QualityChoice::describe(bl::Table<QualityChoice>& t) {

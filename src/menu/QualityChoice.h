@@ -19,7 +19,7 @@ public:
     // Stored for Auto: no level, so the device's figures decide.
     static constexpr int kAuto = -1;
 
-    bl::Handle<bl::Text> label;  // "Quality: Auto (High)"
+    bl::Handle<bl::Text> label;  // "Quality\nAuto (High)"
 
     // Shows the choice the save holds.
     void onFirstFrame() override;

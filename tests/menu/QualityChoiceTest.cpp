@@ -25,18 +25,18 @@ TEST(QualityChoice, ALevelIsForcedAtOnceAndAutoHandsTheChoiceBackToTheDevice) {
     choice->label = label;
     w.run(testing::ServiceWorld::kFrame);
     auto& quality = *w.engine.system<bl::QualitySettings>();
-    EXPECT_EQ(label->text, "Quality: Auto (High)");
+    EXPECT_EQ(label->text, "Quality\nAuto (High)");
 
     choice->Choose(0);
     EXPECT_EQ(quality.level(), 0);
     EXPECT_DOUBLE_EQ(w.engine.clock().fixedStep, 0.0333);
     EXPECT_EQ(w.engine.store().readInt("QualityOverride", -5), 0);
-    EXPECT_EQ(label->text, "Quality: Low");
+    EXPECT_EQ(label->text, "Quality\nLow");
 
     choice->Choose(QualityChoice::kAuto);
     EXPECT_EQ(quality.level(), 2);
     EXPECT_DOUBLE_EQ(w.engine.clock().fixedStep, 0.02);
-    EXPECT_EQ(label->text, "Quality: Auto (High)");
+    EXPECT_EQ(label->text, "Quality\nAuto (High)");
 }
 
 }  // namespace
