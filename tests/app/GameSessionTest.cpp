@@ -84,7 +84,6 @@ TEST(GameSession, AnalyticsEventsGoBesideTheSave) {
     EXPECT_TRUE(fs::exists(folders.saves / "events.jsonl"));
 }
 
-
 // A run without a player (or a scripted one) is a test: it leaves the internet lock out unless
 // the command line asks for it, whatever the settings file says; a player's run keeps the
 // file's choice, and --no-internet-lock turns it off.
