@@ -24,7 +24,8 @@ The modules, one for each thing built:
                 harbour and works, its stops, fuel stations and start points
     props.py    gates, self-animating props, walkers and boarding passengers for any scene
     scripted.py the scripted city scene and its two levels
-    startup.py  the start-up scene: splash, title, and the ad, consent and analytics services
+    startup.py  the start-up scene: splash, title, the ad, consent and analytics services and the
+                internet lock's spawner; the lock's overlay template
     profile_screen.py  the profile screen
     daily_reward.py    the daily-reward screen
     camera_paths.py  the check that no cut-scene camera passes through a building; the
@@ -97,6 +98,7 @@ def generate(write):
     write("scenes/scripted.json", looks.dress_scripted(scripted_scene))
     write("scenes/openworld.json", looks.dress_openworld(open_scene))
     write("scenes/startup.json", startup.scene())
+    write("resources/Prefabs/InternetLockUI.json", startup.internet_lock_ui())
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())
     for relative, data in sounds.files().items():

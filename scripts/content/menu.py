@@ -33,6 +33,11 @@ def loader(name, scene_index, path):
     return p
 
 
+def with_component(o, component):
+    o["components"].append(component)
+    return o
+
+
 def op(name, argument=None):
     return call(MENU, name, argument)
 
@@ -216,7 +221,7 @@ def scene():
             button("Plus", rect(1780, 190, 60, 60), "+", [op("PlusCoinPanel")]),
         ]),
         # It ends above the main menu's bottom row of buttons, which stays in sight.
-        panel("Settings", r=rect(460, 90, 1000, 805), color=DIALOG, children=[
+        with_component(panel("Settings", r=rect(460, 90, 1000, 805), color=DIALOG, children=[
             text("Title", rect(560, 120, 800, 90), "Settings", size=60),
             text("Controls", rect(520, 240, 880, 60), "Controls", size=40),
             control_button("Buttons", rect(520, 310, 280, 110), "Buttons", "Button_B", True),
@@ -227,8 +232,13 @@ def scene():
             slider("Music", rect(840, 495, 540, 40), 1, [op("ChangeVolume")]),
             text("Sound Label", rect(520, 580, 300, 60), "Sound", size=40),
             slider("Sound", rect(840, 595, 540, 40), 1, [op("ChangeSoundVolume")]),
+            # Auto lets the device's figures choose; the others force a level at once.
+            text("Quality Label", rect(500, 640, 250, 90), "Quality", size=28),
+            *[button(name, rect(770 + k * 160, 650, 150, 70), name,
+                     [call(f"{settings}#QualityChoice", "Choose", k - 1)]) for k, name in
+              enumerate(["Auto", "Low", "Medium", "High"])],
             button("Back", rect(760, 740, 400, 110), "Back", [op("Setting_Back_Button")]),
-        ]),
+        ]), comp("QualityChoice", label=f"{settings}/Quality Label#Text")),
         panel("Get Coins", r=rect(560, 240, 800, 600), color=DIALOG, children=[
             text("Title", rect(600, 280, 720, 90), "More coins", size=60),
             text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),

@@ -1,5 +1,6 @@
 """The start-up scene: the splash, the title screen, and the long-lived services that settle
-consent, start the ads and hand on to the profile screen."""
+consent, start the ads and hand on to the profile screen; and the internet lock's overlay
+template, which the scene's spawner makes once."""
 
 from town import comp, obj
 from ui import rect
@@ -28,7 +29,36 @@ def services():
         ShowTestAds=False)])
     consent = obj("ConsentManager", components=[comp("ConsentManager")])
     analytics = obj("Analytics", components=[comp("AnalyticsScript")])
-    return [ads, consent, analytics]
+    lock = obj("InternetLockSpawn", components=[comp("InternetLockSpawn")])
+    quality = obj("AutoQualityManager", components=[comp("AutoQualityManager")])
+    return [ads, consent, analytics, lock, quality]
+
+
+def internet_lock_ui():
+    """The internet lock's overlay: a panel over the whole screen on a canvas above every other
+    one, with the status line, a loading line while a check runs and the retry button."""
+    root = "/InternetLockUI"
+    retry_rect = rect(760, 660, 400, 110)
+    return {"objects": [obj("InternetLockUI", components=[
+        comp("Canvas", sortingOrder=9),
+        comp("CanvasGroup", alpha=1, blocksRaycasts=True),
+        comp("InternetLock",
+             _statusText=f"{root}/Panel/Status#Text",
+             _retryButton=f"{root}/Panel/Retry#Button",
+             _loadingIcon=f"{root}/Panel/Loading",
+             _blockerPanel=f"{root}#CanvasGroup"),
+    ], children=[
+        obj("Panel", components=[
+            comp("Image", rect=rect(0, 0, 1920, 1080), color="#0B1220FF")], children=[
+            label("Title", rect(460, 300, 1000, 120), "Busline", 96, TITLE),
+            label("Status", rect(360, 460, 1200, 140), "Checking connection...", 48),
+            label("Loading", rect(460, 640, 1000, 60), "Looking for the network…", 32, SOFT),
+            obj("Retry", active=False, components=[
+                comp("Image", rect=retry_rect, color="#2E86AB"),
+                comp("Button", rect=retry_rect),
+            ], children=[label("Label", rect(760, 685, 400, 60), "Retry", 44)]),
+        ]),
+    ])]}
 
 
 def scene():

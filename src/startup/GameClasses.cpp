@@ -17,6 +17,7 @@
 #include "menu/LevelManagerParking.h"
 #include "menu/LevelSelection.h"
 #include "menu/Main_Menu.h"
+#include "menu/QualityChoice.h"
 #include "menu/VideoButton.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "modes/GameManager.h"
@@ -48,7 +49,10 @@
 #include "rules/pathFollower.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsScript.h"
+#include "services/AutoQualityManager.h"
 #include "services/ConsentManager.h"
+#include "services/InternetLock.h"
+#include "services/InternetLockSpawn.h"
 #include "startup/DailyRewardsScreen.h"
 #include "startup/IntegrationDailyRewards.h"
 #include "startup/ProfileManager.h"
@@ -112,6 +116,10 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<VideoButton>("VideoButton");
     registry.add<AnalyticsScript>("AnalyticsScript");
     registry.add<ConsentManager>("ConsentManager");
+    registry.add<InternetLock>("InternetLock");
+    registry.add<AutoQualityManager>("AutoQualityManager");
+    registry.add<QualityChoice>("QualityChoice");
+    registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");
     registry.add<DailyRewardsScreen>("DailyRewardsScreen");

@@ -32,6 +32,15 @@ TEST(CommandLineTest, DefaultsStartAtBuildIndexZeroOnTheSaveFile) {
     EXPECT_EQ(CommandLine::parse({"--scene", "3"}).options.scene.index, 3);
 }
 
+TEST(CommandLineTest, NoInternetLockIsShortForTheSettingThatTurnsTheLockOff) {
+    auto parsed = CommandLine::parse({"--set", "ads.fillRate=0", "--no-internet-lock"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.settings,
+              (std::vector<std::string>{"ads.fillRate=0", "internetLock.enabled=false"}));
+    EXPECT_EQ(CommandLine::parse({"--no-internet-lock=yes"}).error,
+              "--no-internet-lock takes no value");
+}
+
 TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;

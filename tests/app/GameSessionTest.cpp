@@ -7,6 +7,7 @@
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/net/InternetCheckSettings.h"
 #include "platform/rewards/RewardCalendar.h"
 #include "support/TinyBuild.h"
 
@@ -101,6 +102,40 @@ TEST(GameSession, AnalyticsEventsGoBesideTheSave) {
     ASSERT_TRUE(analytics->start());
     analytics->logEvent("LevelNo1");
     EXPECT_TRUE(fs::exists(folders.saves / "events.jsonl"));
+}
+
+// A run without a player (or a scripted one) is a test: it leaves the internet lock out unless
+// the command line asks for it, whatever the settings file says; a player's run keeps the
+// file's choice, and --no-internet-lock turns it off.
+TEST(GameSession, TheInternetLockIsLeftOutOfTestRunsUnlessTheCommandLineAsksForIt) {
+    SessionFolders folders(R"({"internetLock": {"enabled": true, "timeoutSeconds": 2,
+                                                "urls": ["https://127.0.0.1:1/"]}})");
+    struct Case {
+        const char* name;
+        bool byDefault;
+        std::vector<std::string> overrides;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"headless", false, {}, false},
+        {"headless, asked for", false, {"internetLock.enabled=true"}, true},
+        {"a player", true, {}, true},
+        {"a player with --no-internet-lock", true, {"internetLock.enabled=false"}, false},
+    };
+    for (const Case& c : cases) {
+        SessionSettings s = folders.settings(c.overrides);
+        s.internetLockByDefault = c.byDefault;
+        GameSession session(s);
+        const auto* checks = session.engine().system<bl::InternetCheckSettings>();
+        ASSERT_NE(checks, nullptr) << c.name;
+        EXPECT_EQ(checks->values().enabled, c.enabled) << c.name;
+        EXPECT_EQ(checks->values().timeoutSeconds, 2) << c.name;
+        EXPECT_EQ(checks->values().urls, std::vector<std::string>{"https://127.0.0.1:1/"})
+            << c.name;
+    }
+    GameSession refused(folders.settings({"internetLock.urls=[\"http://plain.example/\"]"}));
+    EXPECT_TRUE(refused.engine().log().contains(
+        "settings \"internetLock.urls\": not a list of https addresses"));
 }
 
 }  // namespace

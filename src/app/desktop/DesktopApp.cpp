@@ -1,5 +1,7 @@
 #include "app/desktop/DesktopApp.h"
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -28,11 +30,38 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
+#include "platform/device/SystemDeviceInfo.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace busline {
 
 namespace {
+
+// The graphics device as the driver names it, and its memory where the driver tells (NVIDIA's
+// and AMD's memory queries); 0 otherwise.
+void describeGraphics(bl::Engine& engine) {
+    auto* device = dynamic_cast<bl::SystemDeviceInfo*>(bl::DeviceInfo::of(engine));
+    if (!device) return;
+    if (const auto* name = glGetString(GL_RENDERER))
+        device->setGraphicsDevice(reinterpret_cast<const char*>(name));
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const std::string name =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        GLint kilobytes[4] = {};
+        if (name == "GL_NVX_gpu_memory_info") {
+            glGetIntegerv(0x9047, kilobytes);  // dedicated video memory
+        } else if (name == "GL_ATI_meminfo") {
+            glGetIntegerv(0x87FC, kilobytes);  // free texture memory
+        } else {
+            continue;
+        }
+        if (kilobytes[0] > 0) device->setGraphicsMemory(kilobytes[0] / 1024);
+        return;
+    }
+}
 
 // Frames not counted in a frame report: the scene's first frames build its buffers.
 constexpr int kWarmUpFrames = 30;
@@ -151,10 +180,15 @@ int DesktopApp::run() {
     ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    GameSession session(
-        {m_options.save, m_options.content, &m_err, m_options.settings, m_options.date, true});
+    // A scripted run is a test: it leaves the internet lock out unless told.
+    const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
+                             m_options.reportFrames > 0 || m_options.autodrive;
+    GameSession session({m_options.save, m_options.content, &m_err, m_options.settings,
+                         m_options.date, true, !scriptedRun});
     bl::Engine& engine = session.engine();
     engine.setVirtualClock(false);
+    describeGraphics(engine);
+    int swapInterval = measuring ? 0 : 1;
 
     std::optional<Renderer> renderer;
     try {
@@ -298,6 +332,12 @@ int DesktopApp::run() {
         }
         SDL_GL_SwapWindow(w.window);
         throttle.frameSent();
+        // Vertical sync as the quality asks (a frame report measures without it).
+        if (const auto* quality = engine.system<bl::QualitySettings>();
+            quality && !measuring && quality->vSyncCount != swapInterval) {
+            swapInterval = quality->vSyncCount;
+            SDL_GL_SetSwapInterval(swapInterval);
+        }
 
         ++frameIndex;
         if (measuring && frameIndex > kWarmUpFrames) {

@@ -27,6 +27,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Sky.h"
 #include "state/LevelHost.h"
 
@@ -728,6 +729,12 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glm::mat4 viewMatrix = glm::lookAtLH(view.eye, view.eye + view.forward, view.up);
     glm::mat4 viewProjection = projection * viewMatrix;
 
+    // The quality preset: whether shadows are drawn and how far, and how far anything is.
+    const auto* quality = engine.system<bl::QualitySettings>();
+    const bool shadows = !quality || quality->shadows();
+    const float shadowReach = quality ? quality->shadowDistance() : kShadowReach;
+    const float drawReach = quality ? quality->drawDistance() : view.far;
+
     // What lies wholly outside the view is left out; a shadow can fall into the view from a
     // little outside it. What never moves is asked of the grid, by whole cells.
     const Frustum frustum(viewProjection);
@@ -744,7 +751,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     // What would cover a few pixels at most is left out too: a figure across the town.
     const float smallest = kSmallestOnScreen * std::tan(glm::radians(view.fieldOfView) / 2);
     auto tiny = [&](const Instance& in) {
-        return in.bounds.w < smallest * glm::distance(glm::vec3(in.bounds), view.eye);
+        const float away = glm::distance(glm::vec3(in.bounds), view.eye);
+        return in.bounds.w < smallest * away || away - in.bounds.w > drawReach;
     };
     // Near shapes first, then the flat ones on the ground, top layer first (markings, then
     // streets, then grass): the depth test then spares the shading of what they hide.
@@ -762,7 +770,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         std::sort(shape.ground.begin(), shape.ground.end(),
                   [](const Instance& a, const Instance& b) { return a.top > b.top; });
         std::erase_if(shape.casters, [&](const Instance& in) {
-            return distance(in) > kShadowReach * kShadowReach;
+            return !shadows || distance(in) > shadowReach * shadowReach;
         });
         std::erase_if(shape.glow,
                       [&](const Instance& in) { return distance(in) > kGlowReach * kGlowReach; });
@@ -775,7 +783,8 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
         m_order[i] = i;
     std::stable_sort(m_order.begin(), m_order.end(),
                      [&](size_t a, size_t b) { return m_shapes[a].nearest < m_shapes[b].nearest; });
-    glViewport(0, 0, width, height);
+    int drawnWidth = 0, drawnHeight = 0;
+    m_target.begin(quality ? quality->renderScale() : 1, width, height, drawnWidth, drawnHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -824,7 +833,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    if (air.shadow > 0 && !m_terrainDrawn) drawShapes(kShadows);
+    if (air.shadow > 0 && shadows && !m_terrainDrawn) drawShapes(kShadows);
     glDisable(GL_STENCIL_TEST);
 
     // Light pools and beams brighten what lies under them, on top of the road's shading.
@@ -846,6 +855,7 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+    m_target.end(width, height);
 }
 
 void Renderer::drawShapes(Pass pass) {

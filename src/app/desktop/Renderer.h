@@ -12,6 +12,7 @@
 #include "app/desktop/Atmosphere.h"
 #include "app/desktop/ModelLoader.h"
 #include "app/desktop/SceneRoots.h"
+#include "app/desktop/SceneTarget.h"
 #include "app/desktop/SpatialGrid.h"
 #include "platform/core/Object.h"
 
@@ -173,6 +174,7 @@ private:
     size_t m_instancesDrawn = 0;
     size_t m_drawCalls = 0;
     size_t m_triangles = 0;
+    SceneTarget m_target;  // the 3D scene at the quality's render scale
 };
 
 }  // namespace busline

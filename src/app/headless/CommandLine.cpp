@@ -123,6 +123,14 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                                      : o.help) = true;
             continue;
         }
+        if (flag == "--no-internet-lock") {
+            if (value) {
+                out.error = flag + " takes no value";
+                return out;
+            }
+            o.settings.push_back("internetLock.enabled=false");
+            continue;
+        }
         if (flag == "--autoplay") {
             if (value || i + 1 >= args.size()) {
                 out.error =
@@ -266,6 +274,7 @@ std::string CommandLine::usage() {
            "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
            "               [--quit-after S] [--sound-marks FILE]\n"
            "               [--autoplay startup] [--date YYYY-MM-DD] [--set SECTION.KEY=VALUE]\n"
+           "               [--no-internet-lock]\n"
            "\n"
            "  --headless        run without a window; with --script, run a scenario\n"
            "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
@@ -283,6 +292,8 @@ std::string CommandLine::usage() {
            "  --date YYYY-MM-DD the calendar day the daily reward counts as today\n"
            "  --set S.K=VALUE   override one entry of content/settings.json, as in\n"
            "                    --set ads.fillRate=0 or --set consent.required=true (repeatable)\n"
+           "  --no-internet-lock  play without the internet lock (--set "
+           "internetLock.enabled=false)\n"
            "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
            "  --screenshot FILE save a PNG of the window after --after S seconds, then quit\n"
            "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"

@@ -1,5 +1,6 @@
 #include "app/headless/GameSession.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/headless/SceneSwitch.h"
@@ -10,7 +11,9 @@
 #include "platform/device/FixedDeviceInfo.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/net/CurlHttpsClient.h"
+#include "platform/net/InternetCheckSettings.h"
 #include "platform/net/LocalHttps.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/rewards/LocalRewardCalendar.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/MemoryKeyStore.h"
@@ -160,6 +163,33 @@ void GameSession::installServices(const SessionSettings& settings,
         }
         m_engine.addSystem<bl::HttpsClient>(
             std::make_unique<bl::CurlHttpsClient>(m_engine, certificates));
+    }
+
+    // A run without a player, or a scripted one, is a test: it leaves the lock out unless the
+    // command line asks for it, so that it gives the same result offline.
+    Json lock = section(all, "internetLock");
+    const bool askedFor =
+        std::any_of(settings.overrides.begin(), settings.overrides.end(),
+                    [](const std::string& o) { return o.starts_with("internetLock.enabled="); });
+    if (!settings.internetLockByDefault && !askedFor) lock["enabled"] = false;
+    m_engine.addSystem(std::make_unique<bl::InternetCheckSettings>(
+        m_engine, bl::InternetCheckSettings::read(lock, problems)));
+
+    // The automatic quality chooses a preset at start-up; "quality.level" chooses one before
+    // any scene runs (for a level played straight from the command line), and
+    // "quality.renderScale" draws the 3D scene smaller and stretches it over the window.
+    auto& quality = m_engine.need<bl::QualitySettings>();
+    const Json qualitySection = section(all, "quality");
+    if (qualitySection.contains("level")) {
+        int level = quality.level();
+        bl::SettingsReader(qualitySection, "quality", problems).integer("level", level, 0, 2);
+        quality.selectPreset(level);
+    }
+    if (qualitySection.contains("renderScale")) {
+        double scale = quality.renderScale();
+        bl::SettingsReader(qualitySection, "quality", problems)
+            .number("renderScale", scale, 0.25, 1);
+        quality.setRenderScale(static_cast<float>(scale));
     }
 
     for (const std::string& p : problems)

@@ -28,12 +28,15 @@ struct SessionSettings {
     std::optional<std::string> date = {};  // YYYY-MM-DD: the reward calendar's today
     // The desktop game: a player closes full-screen ads and answers the consent form.
     bool playerPresent = false;
+    // The internet lock as the settings have it; otherwise it is left out unless the overrides
+    // set "internetLock.enabled" (tests and headless runs stay the same offline).
+    bool internetLockByDefault = false;
 };
 
 // The game as every front end sets it up: the engine with its key store, the class tables of
 // the game, the scene loader with its build list, and the outside services (ad network,
 // consent, analytics, reward calendar, HTTPS, device information), configured here from the
-// "ads", "consent", "analytics", "rewards", "net" and "device" sections of
+// "ads", "consent", "analytics", "rewards", "net", "internetLock" and "device" sections of
 // content/settings.json and the command line's overrides.
 class GameSession {
 public:

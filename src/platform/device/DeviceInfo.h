@@ -18,6 +18,12 @@ public:
     virtual int systemMemoryMB() const = 0;
     virtual int processorCount() const = 0;
     virtual std::string graphicsDevice() const = 0;
+    // Graphics memory in MB.
+    virtual int graphicsMemoryMB() const = 0;
+    // A phone or tablet rather than a desktop machine.
+    virtual bool handheld() const = 0;
+    virtual std::string model() const = 0;
+    virtual std::string processorType() const = 0;
 };
 
 }  // namespace bl

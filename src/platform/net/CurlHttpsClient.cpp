@@ -12,7 +12,23 @@ namespace bl {
 
 namespace {
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+// What one transfer has read of its body.
+struct Transfer {
+    uint64_t id = 0;
+    size_t bodyBytes = 0;
+    bool capped = false;
+};
+
+// Counts the body and stops the transfer once the cap is passed: the status line and headers
+// have come by then, which is all the answer a caller gets.
+size_t readCapped(char*, size_t size, size_t count, void* data) {
+    auto* transfer = static_cast<Transfer*>(data);
+    const size_t bytes = size * count;
+    transfer->bodyBytes += bytes;
+    if (transfer->bodyBytes <= HttpsClient::kBodyCap) return bytes;
+    transfer->capped = true;
+    return 0;
+}
 
 void globalInit() {
     static std::once_flag once;
@@ -39,7 +55,8 @@ CurlHttpsClient::~CurlHttpsClient() {
     curl_multi_cleanup(m_multi);
 }
 
-void CurlHttpsClient::get(const std::string& address, double timeoutSeconds, Done done) {
+HttpsClient::RequestId CurlHttpsClient::get(const std::string& address, double timeoutSeconds,
+                                            Done done) {
     const uint64_t id = m_nextId++;
     m_done[id] = std::move(done);
     {
@@ -49,32 +66,70 @@ void CurlHttpsClient::get(const std::string& address, double timeoutSeconds, Don
     }
     m_wake.notify_all();
     curl_multi_wakeup(m_multi);
+    return id;
+}
+
+void CurlHttpsClient::abort(RequestId id) {
+    if (m_done.erase(id) == 0) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_aborted.push_back(id);
+    }
+    m_wake.notify_all();
+    curl_multi_wakeup(m_multi);
 }
 
 void CurlHttpsClient::work() {
     CURLM* multi = m_multi;
-    std::unordered_map<CURL*, uint64_t> running;
+    // Node-based: each transfer's counters stay where its write callback points.
+    std::unordered_map<CURL*, Transfer> running;
     auto finish = [&](uint64_t id, Response r) {
         std::lock_guard lock(m_mutex);
         m_results.push_back({id, std::move(r)});
         --m_inFlight;
         m_finished.notify_all();
     };
+    auto drop = [&](CURL* easy) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+    };
     while (true) {
         std::deque<Request> taken;
+        std::vector<uint64_t> aborted;
         {
             std::unique_lock lock(m_mutex);
             if (running.empty())
-                m_wake.wait(lock, [&] { return m_stopping || !m_requests.empty(); });
+                m_wake.wait(
+                    lock, [&] { return m_stopping || !m_requests.empty() || !m_aborted.empty(); });
             if (m_stopping) break;
             taken.swap(m_requests);
+            aborted.swap(m_aborted);
+        }
+        auto isAborted = [&](uint64_t id) {
+            return std::find(aborted.begin(), aborted.end(), id) != aborted.end();
+        };
+        for (auto it = running.begin(); it != running.end();) {
+            if (!isAborted(it->second.id)) {
+                ++it;
+                continue;
+            }
+            const uint64_t id = it->second.id;
+            drop(it->first);
+            it = running.erase(it);
+            finish(id, {0, CURLE_ABORTED_BY_CALLBACK, "Aborted."});
         }
         for (Request& q : taken) {
+            if (isAborted(q.id)) {
+                finish(q.id, {0, CURLE_ABORTED_BY_CALLBACK, "Aborted."});
+                continue;
+            }
             CURL* easy = curl_easy_init();
             if (!easy) {
                 finish(q.id, {0, CURLE_FAILED_INIT, "Could not start a transfer."});
                 continue;
             }
+            Transfer& transfer = running[easy];
+            transfer.id = q.id;
             curl_easy_setopt(easy, CURLOPT_URL, q.address.c_str());
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
             curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -86,9 +141,9 @@ void CurlHttpsClient::work() {
             // every request: each one ends within its time, at least a millisecond.
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                              std::max(1L, static_cast<long>(q.timeout * 1000)));
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &readCapped);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
             curl_multi_add_handle(multi, easy);
-            running[easy] = q.id;
         }
         int still = 0;
         curl_multi_perform(multi, &still);
@@ -96,25 +151,24 @@ void CurlHttpsClient::work() {
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
+            const Transfer transfer = running[easy];
             Response r;
             r.errorCode = msg->data.result;
+            // A body cut short at the cap still came with its status.
+            if (r.errorCode == CURLE_WRITE_ERROR && transfer.capped) r.errorCode = CURLE_OK;
             if (r.errorCode == CURLE_OK) {
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
             } else {
                 r.error = curl_easy_strerror(msg->data.result);
             }
-            const uint64_t id = running[easy];
             running.erase(easy);
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            finish(id, std::move(r));
+            drop(easy);
+            finish(transfer.id, std::move(r));
         }
         if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
-    for (auto& [easy, id] : running) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-    }
+    for (auto& [easy, transfer] : running)
+        drop(easy);
 }
 
 void CurlHttpsClient::beforeFrame() {

@@ -16,15 +16,16 @@ namespace bl {
 // HTTPS on libcurl's multi interface, on a worker thread of its own: loading certificates and
 // connecting never stall a frame. Peers and host names are always verified (against the
 // system's certificates, or a given certificate file); only https is allowed, redirects are
-// not followed. On the virtual clock each frame waits for the requests made before it, so a
-// run gives the same outcome at any speed.
+// not followed, and a body is read only up to its cap. On the virtual clock each frame waits for
+// the requests made before it, so a run gives the same outcome at any speed.
 class CurlHttpsClient : public HttpsClient {
 public:
     explicit CurlHttpsClient(Engine& engine,
                              std::optional<std::filesystem::path> certificates = std::nullopt);
     ~CurlHttpsClient() override;
 
-    void get(const std::string& address, double timeoutSeconds, Done done) override;
+    RequestId get(const std::string& address, double timeoutSeconds, Done done) override;
+    void abort(RequestId id) override;
     void beforeFrame() override;
 
 private:
@@ -45,6 +46,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_finished;
     std::deque<Request> m_requests;
+    std::vector<uint64_t> m_aborted;  // asked to end, for the worker to drop
     std::vector<Result> m_results;
     size_t m_inFlight = 0;  // asked for and not yet in m_results
     bool m_stopping = false;

@@ -17,14 +17,16 @@ LocalHttps::Settings LocalHttps::read(const nlohmann::json& section,
 LocalHttps::LocalHttps(Engine& engine, Settings settings)
     : m_engine(engine), m_settings(settings) {}
 
-void LocalHttps::get(const std::string& address, double timeoutSeconds, Done done) {
+HttpsClient::RequestId LocalHttps::get(const std::string& address, double timeoutSeconds,
+                                       Done done) {
     ++m_requests;
     Response r;
     double after = m_settings.latencySeconds;
+    const auto own = m_statuses.find(address);
     if (!address.starts_with("https://")) {
         r.errorCode = 1;
         r.error = "Only https addresses are fetched: " + address;
-    } else if (!m_settings.online) {
+    } else if (!m_settings.online || (own != m_statuses.end() && own->second == 0)) {
         r.errorCode = 6;
         r.error = "Could not resolve host (offline).";
     } else if (after > timeoutSeconds) {
@@ -32,9 +34,15 @@ void LocalHttps::get(const std::string& address, double timeoutSeconds, Done don
         r.error = "Timed out.";
         after = timeoutSeconds;
     } else {
-        r.status = 200;
+        r.status = own == m_statuses.end() ? 200 : own->second;
     }
-    m_pending.push_back({m_engine.clock().realTime + after, r, std::move(done)});
+    const RequestId id = m_nextId++;
+    m_pending.push_back({id, m_engine.clock().realTime + after, r, std::move(done)});
+    return id;
+}
+
+void LocalHttps::abort(RequestId id) {
+    std::erase_if(m_pending, [id](const Pending& p) { return p.id == id; });
 }
 
 void LocalHttps::beforeFrame() {
