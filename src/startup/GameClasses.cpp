@@ -30,6 +30,7 @@
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/Animationtexture.h"
+#include "rules/BackOnRoad.h"
 #include "rules/CheckPoint.h"
 #include "rules/ExtraTrigger.h"
 #include "rules/Fail.h"
@@ -83,6 +84,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<ExtraTrigger>("ExtraTrigger");
     registry.add<Fail>("Fail");
     registry.add<PickUpPassenger>("PickUpPassenger");
+    registry.add<BackOnRoad>("BackOnRoad");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
     registry.add<LastStop>("LastStop");
