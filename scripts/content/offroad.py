@@ -17,6 +17,7 @@ import struct
 
 import garage
 import hud
+import world_edge
 from city import cut_scene
 from objects import OFFROAD_INDEX, box_collider, comp, mesh, obj, ref, vec
 from ui import button, call, image, rect, text
@@ -514,6 +515,14 @@ def world_edges():
     return obj("World Edges", children=zones)
 
 
+def edge_heights(g):
+    """The lowest ground anywhere and the highest along the map's edge."""
+    low = min(min(row) for row in g.h)
+    rim = [g.h[r][c] for r in range(ROWS) for c in range(COLUMNS)
+           if r in (0, ROWS - 1) or c in (0, COLUMNS - 1)]
+    return low, max(rim)
+
+
 @functools.lru_cache(maxsize=1)
 def ground():
     """The ground, generated once for every file that needs it."""
@@ -544,7 +553,9 @@ def scene():
         records.append(record)
         cuts.append(opening)
     manager = "/GameManagerOffRoad#GameManagerOffRoad"
-    buses = [garage.bus(spec, rules=[]) for spec in garage.GARAGE]
+    low, high = edge_heights(g)
+    buses = [garage.bus(spec, world_edge.back_on_road(-HALF, -HALF, HALF, HALF, low), rules=[])
+             for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     off_road = obj("GameManagerOffRoad", components=[comp("GameManagerOffRoad",
         bgMusic="/Music",
@@ -573,6 +584,7 @@ def scene():
                 fuel=False, extras=extras, finish_name="Drop-off"),
         hud.route_marker(),
         world_edges(),
+        world_edge.edge(-HALF, -HALF, HALF, HALF, low, high),
         obj("Buses", children=buses),
         obj("Levels", children=levels),
         obj("Cut-scenes", children=cuts),

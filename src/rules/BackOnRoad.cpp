@@ -14,7 +14,9 @@ void BackOnRoad::describe(bl::Table<BackOnRoad>& t) {
         .field("drivingControls", &BackOnRoad::drivingControls)
         .field("fade", &BackOnRoad::fade)
         .field("notice", &BackOnRoad::notice)
-        .field("noticeLabel", &BackOnRoad::noticeLabel);
+        .field("noticeLabel", &BackOnRoad::noticeLabel)
+        .field("returnPosition", &BackOnRoad::m_returnPosition)
+        .field("putBacks", &BackOnRoad::m_putBacks);
 }
 
 bool BackOnRoad::watching() const {
@@ -74,6 +76,7 @@ void BackOnRoad::putBack() {
         body->setVelocity(glm::vec3(0.0f));
     }
     m_tipped = 0;
+    ++m_putBacks;
 }
 
 bl::Sequence BackOnRoad::PutBack(const char* message) {

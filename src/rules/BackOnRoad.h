@@ -43,6 +43,7 @@ public:
     bool hasReturnPoint() const { return m_hasReturn; }
     const glm::vec3& returnPosition() const { return m_returnPosition; }
     bool puttingBack() const { return m_puttingBack; }
+    int putBacks() const { return m_putBacks; }
 
     static void describe(bl::Table<BackOnRoad>& t);
 
@@ -56,6 +57,7 @@ private:
 
     bool m_hasReturn = false;
     bool m_puttingBack = false;
+    int m_putBacks = 0;  // how often this bus was put back, for the console and the autoplay
     double m_tipped = 0;
     glm::vec3 m_returnPosition{0.0f};
     glm::quat m_returnRotation{1.0f, 0.0f, 0.0f, 0.0f};
