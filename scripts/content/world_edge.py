@@ -7,6 +7,7 @@ from ui import image, rect, text
 
 BANK = (10.0, 3.0)    # depth and height of the grass bank at the edge
 RIDGE = (12.0, 9.0)   # depth and height of the rock ridge behind it
+RIDGE_COLOURS = ["#86A563", "#9C9584", "#79995A", "#ABA390"]
 WALL = 4.0            # depth of the unseen wall behind the ridge
 WALL_HEIGHT = 80.0
 # Beyond this distance past the edge a bus has left the world, whatever it climbed over.
@@ -33,14 +34,32 @@ def edge(x0, z0, x1, z1, low=0.0, high=0.0):
             return vec(px + nx * (out + depth / 2), bottom + size[1] / 2,
                        pz + nz * (out + depth / 2)), size
         bank_at, bank = at(0, *BANK)
-        ridge_at, ridge = at(BANK[0], *RIDGE)
         wall_at, wall = at(BANK[0] + RIDGE[0], WALL, WALL_HEIGHT, low - 20)
-        parts += [
-            solid_box(f"{name} Bank", bank_at, bank, "#4F7A3E"),
-            solid_box(f"{name} Ridge", ridge_at, ridge, "#7A7466"),
-            obj(f"{name} Wall", position=wall_at, components=[box_collider(wall)]),
-        ]
+        parts += [solid_box(f"{name} Bank", bank_at, bank, "#6E9A55"),
+                  *ridge(name, (px, pz), (nx, nz), length, low, high),
+                  obj(f"{name} Wall", position=wall_at, components=[box_collider(wall)])]
     return obj("World Edge", children=parts)
+
+
+def ridge(name, at, normal, length, low, high):
+    """The ridge along one side: crests of a few heights and colours, so that the edge reads
+    as hills rather than a wall."""
+    (px, pz), (nx, nz) = at, normal
+    depth, height = RIDGE
+    count = max(1, round(length / 60))
+    piece = length / count
+    crests = []
+    for k in range(count):
+        rise = height + (k * 7) % 5 - 2 + (high - low)
+        along = -length / 2 + piece * (k + 0.5)
+        out = BANK[0] + depth / 2
+        size = (depth if nx else piece + 1, rise, piece + 1 if nx else depth)
+        crests.append(solid_box(
+            f"{name} Ridge {k + 1}",
+            vec(px + nx * out + (0 if nx else along), low + rise / 2,
+                pz + nz * out + (along if nx else 0)),
+            size, RIDGE_COLOURS[k % len(RIDGE_COLOURS)]))
+    return crests
 
 
 def back_on_road(x0, z0, x1, z1, low=0.0):
