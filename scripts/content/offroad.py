@@ -448,6 +448,27 @@ def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None, arr
     ])
 
 
+TRACK_POINT_EVERY = 40.0  # metres between the track's put-back points
+
+
+def track_points(pts):
+    """Thin triggers across the track every TRACK_POINT_EVERY metres, each standing on the
+    track and facing along it: a bus that rolls or falls off is put back at the last it passed."""
+    points, run, due = [], 0.0, TRACK_POINT_EVERY
+    for i in range(1, len(pts) - 1):
+        run += math.dist(pts[i - 1][:2], pts[i][:2])
+        if run < due or length(pts) - run < TRACK_POINT_EVERY / 2:
+            continue
+        due += TRACK_POINT_EVERY
+        p, q = pts[i], pts[i + 1]
+        points.append(obj(f"Track Point {len(points) + 1}", tag="Track Point",
+                          position=vec(p[0], p[2] + 0.3, p[1]),
+                          rotation=[0, round(heading(p, q), 3), 0],
+                          components=[box_collider((16, 8, 3), center=(0, 3, 0),
+                                                   trigger=True)]))
+    return obj("Track Points", children=points)
+
+
 def level(ground, index, spec):
     n = index + 1
     L = ["Levels", f"Level {n}"]
@@ -468,7 +489,7 @@ def level(ground, index, spec):
     root = obj(f"Level {n}", active=False, children=[
         obj("Start", position=vec(start[0], start[2] + 0.3, start[1]), rotation=[0, h0, 0]),
         obj("Route", components=[comp("WaypointPath")], children=waypoints),
-        pick, drop, fail_zones(ground, pts),
+        pick, drop, fail_zones(ground, pts), track_points(pts),
     ])
 
     keys, t = [], 0.0

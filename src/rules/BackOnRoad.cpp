@@ -5,6 +5,7 @@
 #include "platform/physics/RigidBody.h"
 #include "rules/CheckPoint.h"
 #include "rules/OffRoadPoint.h"
+#include "state/SceneVocabulary.h"
 
 namespace busline {
 
@@ -33,7 +34,7 @@ void BackOnRoad::onFrame() {
         m_tipped = 0;
         return;
     }
-    if (!m_hasReturn) remember();
+    if (!m_hasReturn) remember(object().position(), object().rotation());
     if (const char* message = outOfPlace(clock().deltaTime)) start(PutBack(message));
 }
 
@@ -47,7 +48,12 @@ void BackOnRoad::onDisabled() {
 
 void BackOnRoad::onTriggerEntered(bl::Object& other) {
     if (m_puttingBack || !watching()) return;
-    if (other.get<CheckPoint>() || other.get<OffRoadPoint>()) remember();
+    if (other.compareTag(SceneVocabulary::TrackPointTag)) {
+        // A point on the track stands on its centre line, facing along it.
+        remember(other.position(), other.rotation());
+    } else if (other.get<CheckPoint>() || other.get<OffRoadPoint>()) {
+        remember(object().position(), object().rotation());
+    }
 }
 
 const char* BackOnRoad::outOfPlace(double dt) {
@@ -60,10 +66,10 @@ const char* BackOnRoad::outOfPlace(double dt) {
     return m_tipped >= tippedSeconds ? backOnTheRoad : nullptr;
 }
 
-void BackOnRoad::remember() {
+void BackOnRoad::remember(const glm::vec3& position, const glm::quat& rotation) {
     m_hasReturn = true;
-    m_returnPosition = object().position();
-    m_returnRotation = object().rotation();
+    m_returnPosition = position;
+    m_returnRotation = rotation;
 }
 
 void BackOnRoad::putBack() {

@@ -13,7 +13,8 @@ namespace busline {
 
 // On every drivable bus: a bus that leaves the drivable world, falls below the ground or lies
 // on its side or roof for a while is put back, still and upright, where it last passed a
-// checkpoint or a route point (or where the level started it), behind a short fade and with a
+// checkpoint or a pick-up, at the last track point it passed (standing on it, facing along the
+// track), or where the level started it, behind a short fade and with a
 // notice. It watches only while the driving controls show, so cut-scenes and a bus held at a
 // point are left alone; a fail zone hides the bus, which ends the watch with the bus's frame
 // calls, so a fail stays a fail.
@@ -51,7 +52,7 @@ private:
     bool watching() const;
     // The notice for a bus out of place now, or null while it is where it may be.
     const char* outOfPlace(double dt);
-    void remember();
+    void remember(const glm::vec3& position, const glm::quat& rotation);
     void putBack();
     bl::Sequence PutBack(const char* message);
 

@@ -158,6 +158,23 @@ TEST(BackOnRoad, CutScenesAndAHiddenBusAreLeftAlone) {
     EXPECT_NEAR(hidden.bus->position().x, 300, 0.05);
 }
 
+// A point along an off-road track puts the bus back on the track itself, facing along it,
+// wherever on the point the bus drove through.
+TEST(BackOnRoad, ATrackPointPutsTheBusOnTheTrackFacingAlongIt) {
+    Drive d;
+    bl::Object* point = d.tagged("Track Point 3", "Track Point");
+    point->setLocalPosition({-40, 2, 55});
+    point->setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    d.passCheckpoint({30, 1, 40});
+    d.bus->setPosition({-42, 1, 58});
+    d.bus->sendTriggerEntered(*point);
+    d.bus->setPosition({0, -30, 0});
+    d.run(BackOnRoad::fadeSeconds + 0.1);
+    EXPECT_NEAR(d.bus->position().x, -40, 0.05);
+    EXPECT_NEAR(d.bus->position().z, 55, 0.05);
+    EXPECT_NEAR(d.bus->forward().x, 1, 1e-3) << "facing along the track";
+}
+
 // Where the controls come back after a cut-scene is the new way back (an off-road pick-up
 // sets the bus at its spot along the track).
 TEST(BackOnRoad, TheBusGoesBackWhereTheControlsCameBack) {
