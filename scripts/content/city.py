@@ -6,6 +6,7 @@ import garage
 import hud
 import props
 import town
+import world_edge
 from objects import box_collider, comp, cut_scene, mesh, obj, ref, vec
 from town import along, crossings, lane_points, unit, yaw
 
@@ -413,7 +414,8 @@ def scene():
         cuts += [opening, ending]
         parks[i] = park
     park_paths = [f"/Park Spots/{p['name']}" for p in parks]
-    buses = [garage.bus(spec, park_paths) for spec in garage.GARAGE]
+    buses = [garage.bus(spec, world_edge.back_on_road(*town.EDGE), park_paths)
+             for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     opening_props = []
     for i in range(len(LEVELS)):
@@ -438,6 +440,7 @@ def scene():
                                           playOnAwake=True, volume=0.22, music=True)])
     return {"objects": [
         manager, camera, music, hud.hud(bus_paths), hud.route_marker(), traffic(), extras(),
+        world_edge.edge(*town.EDGE),
         obj("Buses", children=buses),
         obj("Park Spots", children=parks),
         obj("Levels", children=levels),

@@ -47,8 +47,9 @@ def chassis(spec, base):
     return body, wheels, [f"{base}/Wheel {k}" for k in range(len(spots))]
 
 
-def bus(spec, park_spots=None, rules=None, crash=True):
-    """A drivable garage bus: body, wheels, vehicle controller, the bus's own sounds and,
+def bus(spec, world, park_spots=None, rules=None, crash=True):
+    """A drivable garage bus: body, wheels, vehicle controller, the bus's own sounds, its
+    BackOnRoad watch `world` (world_edge.back_on_road) and,
     unless rules names the mode's own components, the city bus script and the fuel system.
     Without crash its sounds leave hits to the mode's rules. Its origin is at road level; the
     wheel objects stand where the wheel centres are."""
@@ -70,6 +71,7 @@ def bus(spec, park_spots=None, rules=None, crash=True):
         comp("VehicleController", engineRunning=False, wheels=wheel_paths),
         comp("Animator"),
         vehicle_sounds(base, "/HUD/Controls/Horn#Button", crash),
+        world,
         *rules,
     ], children=body + wheels + sounds)
 

@@ -2,6 +2,7 @@
 controls, the engine-start and skip buttons, and the pause, completion, failure and loading
 panels."""
 
+import world_edge
 from objects import CITY_INDEX, comp, obj, vec
 from scene_sounds import beeping, interface_sounds, sting, ticking
 from ui import (WHITE, button, call, image, loading_panel, panel, rect, text, video_button,
@@ -141,7 +142,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
         sting(panel("Sad", [typed(text("Title", rect(560, 440, 800, 120), "Time is up...",
                                        size=80, color="#E05252"))], color="#00000080"),
               "failure", 2.6),
-        *extras, pause_panel, complete, fail,
+        *extras, *world_edge.notice_widgets(), pause_panel, complete, fail,
         loading_panel("Loading", scene_index, f"{H}/Loading"),
     ])
 

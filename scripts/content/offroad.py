@@ -17,6 +17,7 @@ import struct
 
 import garage
 import hud
+import world_edge
 from objects import OFFROAD_INDEX, box_collider, comp, cut_scene, mesh, obj, ref, vec
 from ui import button, call, image, rect, text
 
@@ -446,6 +447,27 @@ def point(name, ground, pts, i, rule, fields, flag_color, caption, tag=None, arr
     ])
 
 
+TRACK_POINT_EVERY = 40.0  # metres between the track's put-back points
+
+
+def track_points(pts):
+    """Thin triggers across the track every TRACK_POINT_EVERY metres, each standing on the
+    track and facing along it: a bus that rolls or falls off is put back at the last it passed."""
+    points, run, due = [], 0.0, TRACK_POINT_EVERY
+    for i in range(1, len(pts) - 1):
+        run += math.dist(pts[i - 1][:2], pts[i][:2])
+        if run < due or length(pts) - run < TRACK_POINT_EVERY / 2:
+            continue
+        due += TRACK_POINT_EVERY
+        p, q = pts[i], pts[i + 1]
+        points.append(obj(f"Track Point {len(points) + 1}", tag="Track Point",
+                          position=vec(p[0], p[2] + 0.3, p[1]),
+                          rotation=[0, round(heading(p, q), 3), 0],
+                          components=[box_collider((16, 8, 3), center=(0, 3, 0),
+                                                   trigger=True)]))
+    return obj("Track Points", children=points)
+
+
 def level(ground, index, spec):
     n = index + 1
     L = ["Levels", f"Level {n}"]
@@ -466,7 +488,7 @@ def level(ground, index, spec):
     root = obj(f"Level {n}", active=False, children=[
         obj("Start", position=vec(start[0], start[2] + 0.3, start[1]), rotation=[0, h0, 0]),
         obj("Route", components=[comp("WaypointPath")], children=waypoints),
-        pick, drop, fail_zones(ground, pts),
+        pick, drop, fail_zones(ground, pts), track_points(pts),
     ])
 
     keys, t = [], 0.0
@@ -513,6 +535,14 @@ def world_edges():
     return obj("World Edges", children=zones)
 
 
+def edge_heights(g):
+    """The lowest ground anywhere and the highest along the map's edge."""
+    low = min(min(row) for row in g.h)
+    rim = [g.h[r][c] for r in range(ROWS) for c in range(COLUMNS)
+           if r in (0, ROWS - 1) or c in (0, COLUMNS - 1)]
+    return low, max(rim)
+
+
 @functools.lru_cache(maxsize=1)
 def ground():
     """The ground, generated once for every file that needs it."""
@@ -543,7 +573,9 @@ def scene():
         records.append(record)
         cuts.append(opening)
     manager = "/GameManagerOffRoad#GameManagerOffRoad"
-    buses = [garage.bus(spec, rules=[]) for spec in garage.GARAGE]
+    low, high = edge_heights(g)
+    buses = [garage.bus(spec, world_edge.back_on_road(-HALF, -HALF, HALF, HALF, low), rules=[])
+             for spec in garage.GARAGE]
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     off_road = obj("GameManagerOffRoad", components=[comp("GameManagerOffRoad",
         bgMusic="/Music",
@@ -572,6 +604,7 @@ def scene():
                 fuel=False, extras=extras, finish_name="Drop-off"),
         hud.route_marker(),
         world_edges(),
+        world_edge.edge(-HALF, -HALF, HALF, HALF, low, high),
         obj("Buses", children=buses),
         obj("Levels", children=levels),
         obj("Cut-scenes", children=cuts),

@@ -14,6 +14,7 @@ import hud
 import looks
 import props
 import town
+import world_edge
 from objects import (OPEN_WORLD_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref,
                      solid_box, vec)
 from ui import button, call, image, panel, rect, text
@@ -25,6 +26,7 @@ ROAD = town.ROAD_WIDTH
 LANE = town.LANE_OFFSET
 TOWN_EDGE = town.HALF + ROAD / 2   # where the town's streets end
 GROUND = 2 * RING + 160            # side of the square of grass the whole map stands on
+EDGE = (-GROUND / 2 + 20,) * 2 + (GROUND / 2 - 20,) * 2  # the drivable world on it
 
 MANAGER = "/OpenWorldManager#OpenWorldManager"
 H = "/HUD"
@@ -470,7 +472,7 @@ def buses():
     for spec in garage.GARAGE:
         base = garage.bus_path(spec)
         fuel = garage.city_rules(base, None)[1]
-        b = garage.bus(spec, rules=[fuel])
+        b = garage.bus(spec, world_edge.back_on_road(*EDGE), rules=[fuel])
         b["children"] += [
             obj("Fuel Empty", components=[comp("AudioSource", clip="fuel-empty",
                                                clipLength=1.5, volume=0.45)]),
@@ -524,6 +526,7 @@ def scene():
     return {"objects": [
         manager, camera, music, hud_of(bus_paths), hud.route_marker(), traffic(), ground(),
         roads(), street_lights(), village(), countryside(), harbour(), industry(),
+        world_edge.edge(*EDGE),
         obj("Stops", children=[s for s, _ in stops]),
         obj("Stations", children=[s for s, _ in stations]),
         obj("Buses", children=buses()),

@@ -8,6 +8,7 @@ import math
 import garage
 import hud
 import props
+import world_edge
 from objects import PARKING_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref, vec
 from ui import button, call, rect, text
 
@@ -15,6 +16,9 @@ from ui import button, call, rect, text
 # north, +x east, so a yaw of 0 faces +z and 90 faces +x.
 GROUND = (258.0, 0.0)
 GROUND_SIZE = (84.0, 184.0)
+# The drivable world: the lot and a strip of town ground round its kerbs.
+EDGE = (GROUND[0] - GROUND_SIZE[0] / 2 - 8, GROUND[1] - GROUND_SIZE[1] / 2 - 8,
+        GROUND[0] + GROUND_SIZE[0] / 2 + 8, GROUND[1] + GROUND_SIZE[1] / 2 + 8)
 
 BAY_WIDTH = 4.0
 BAY_LENGTH = 16.0
@@ -416,7 +420,8 @@ def scene():
             # What PlayerCollision plays its hits on; the bus's own sounds play no crash.
             comp("AudioSource", clip="crash", clipLength=1.2, volume=0.8),
         ]
-        buses.append(garage.bus(spec, rules=rules, crash=False))
+        buses.append(garage.bus(spec, world_edge.back_on_road(*EDGE), rules=rules,
+                                crash=False))
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     parking = obj("ParkingManager", components=[comp("ParkingManager",
         bgMusic="/Music",
@@ -454,6 +459,7 @@ def scene():
                 hints=hints, finish_name="Parking bay"),
         hud.route_marker(),
         ground(),
+        world_edge.edge(*EDGE),
         obj("Buses", children=buses),
         obj("Levels", children=levels),
         obj("Cut-scenes", children=cuts),

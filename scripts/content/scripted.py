@@ -7,6 +7,7 @@ import math
 import garage
 import props
 import town
+import world_edge
 from objects import box_collider, comp, cut_scene, mesh, obj, vec
 from town import along, crossings, lane_points, unit, yaw
 from ui import ACCENT, button, call, image, panel, rect, text, volume_sliders
@@ -97,6 +98,7 @@ def bus():
              centerOfMassOffset=[0, 1.0, 0]),
         box_collider((2.5, H - 0.4, BUS_LENGTH), center=(0, 0.5 + H / 2, 0)),
         comp("VehicleController", engineRunning=True, wheels=wheel_paths),
+        world_edge.back_on_road(*town.EDGE),
         comp("AudioSource", clip="engine-idle", loop=True),
         # The door's: its "open" slides the leaf (or the model's doors) aside.
         comp("Animator"),
@@ -238,6 +240,7 @@ def scene():
         obj("Guide", active=False, children=[
             text("Hint", rect(560, 120, 800, 60), "Follow the arrows to the finish", size=36),
         ]),
+        *world_edge.notice_widgets(),
         pause_panel,
     ])
     camera = obj("Main Camera", position=vec(0, 10, -20), components=[
@@ -267,7 +270,7 @@ def scene():
         gameplay, camera, music, hud, bus(), starts,
         # The town, switched on by the scripted city as it starts.
         {"name": "Nature", "template": "mirva envir", "active": False},
-        depot(l0), props.town_life("Surroundings"),
+        depot(l0), props.town_life("Surroundings"), world_edge.edge(*town.EDGE),
         l0["content"], l1["content"],
         obj("Cut-scenes", children=cuts),
     ]}

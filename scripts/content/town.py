@@ -13,6 +13,9 @@ ROAD_WIDTH = 16.0     # kerb to kerb
 LANE_OFFSET = 3.6     # lane centre from the street centre line, right-hand traffic
 LINES = 7             # streets in each direction
 HALF = (LINES - 1) * BLOCK / 2
+# The drivable world of the town's own levels: a block beyond the outer streets, well inside
+# the grass.
+EDGE = (-HALF - BLOCK, -HALF - BLOCK, HALF + BLOCK, HALF + BLOCK)
 
 COLORS = {
     "asphalt": "#3B3D42",

@@ -31,6 +31,7 @@
 #include "platform/ui/UiClasses.h"
 #include "platform/vehicle/VehicleClasses.h"
 #include "rules/Animationtexture.h"
+#include "rules/BackOnRoad.h"
 #include "rules/CheckPoint.h"
 #include "rules/ExtraTrigger.h"
 #include "rules/Fail.h"
@@ -87,6 +88,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<ExtraTrigger>("ExtraTrigger");
     registry.add<Fail>("Fail");
     registry.add<PickUpPassenger>("PickUpPassenger");
+    registry.add<BackOnRoad>("BackOnRoad");
     registry.add<CheckPoint>("CheckPoint");
     registry.add<StreetPeopleTrigger>("StreetPeopleTrigger");
     registry.add<LastStop>("LastStop");

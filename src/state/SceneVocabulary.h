@@ -12,6 +12,8 @@ public:
     static constexpr const char* FinishTag = "Finish";
     static constexpr const char* LockTag = "Lock";
     static constexpr const char* ArrowTag = "arrow";
+    // A point along an off-road track where a bus that leaves the track is put back.
+    static constexpr const char* TrackPointTag = "Track Point";
 
     static constexpr const char* BusOpen = "open";
     static constexpr const char* BusClose = "close";

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
+#include "rules/BackOnRoad.h"
 #include "rules/CheckPoint.h"
 #include "rules/ExtraTrigger.h"
 #include "rules/FirstPickOffRoad.h"
@@ -404,6 +405,12 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
         // On its side or its roof the bus drives no more.
         if (bl::Object* bus = driver.bus().get(); bus && bus->up().y < kUprightAtLeast) {
             m_failure = "the bus rolled over";
+            return true;
+        }
+        // A bus that had to be put back left the road: the autopilot's route is not driveable.
+        if (auto* back = driver.bus() ? driver.bus()->get<BackOnRoad>() : nullptr;
+            back && (back->puttingBack() || back->putBacks() > 0)) {
+            m_failure = "the bus was put back on the road";
             return true;
         }
         return active(ui->completeGame);
