@@ -33,8 +33,8 @@ def loader(name, scene_index, path):
     return p
 
 
-def with_component(o, component):
-    o["components"].append(component)
+def with_component(o, *components):
+    o["components"].extend(components)
     return o
 
 
@@ -237,8 +237,14 @@ def scene():
             *[button(name, rect(770 + k * 160, 650, 150, 70), name,
                      [call(f"{settings}#QualityChoice", "Choose", k - 1)]) for k, name in
               enumerate(["Auto", "Low", "Medium", "High"])],
-            button("Back", rect(760, 740, 400, 110), "Back", [op("Setting_Back_Button")]),
-        ]), comp("QualityChoice", label=f"{settings}/Quality Label#Text")),
+            # The desktop's own cap: the game's 30 frames a second, or 60.
+            text("Frame Cap Label", rect(500, 725, 250, 70), "Frame cap", size=28),
+            *[button(f"{fps} fps", rect(770 + k * 160, 730, 150, 60), f"{fps}",
+                     [call(f"{settings}#FrameCapChoice", "Choose", fps)])
+              for k, fps in enumerate([30, 60])],
+            button("Back", rect(760, 805, 400, 80), "Back", [op("Setting_Back_Button")]),
+        ]), comp("QualityChoice", label=f"{settings}/Quality Label#Text"),
+            comp("FrameCapChoice", label=f"{settings}/Frame Cap Label#Text")),
         panel("Get Coins", r=rect(560, 240, 800, 600), color=DIALOG, children=[
             text("Title", rect(600, 280, 720, 90), "More coins", size=60),
             text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),

@@ -12,6 +12,7 @@
 #include "hud/UiManager.h"
 #include "menu/Achievement.h"
 #include "menu/AchievementManager.h"
+#include "menu/FrameCapChoice.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
 #include "menu/LevelManagerParking.h"
@@ -121,6 +122,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<InternetLock>("InternetLock");
     registry.add<AutoQualityManager>("AutoQualityManager");
     registry.add<QualityChoice>("QualityChoice");
+    registry.add<FrameCapChoice>("FrameCapChoice");
     registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");

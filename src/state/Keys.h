@@ -21,6 +21,8 @@ public:
     static constexpr const char* MyControl = "MyControl";
     static constexpr const char* Music = "Music";
     static constexpr const char* QualityOverride = "QualityOverride";
+    // The desktop's frame cap the player chose in the settings: 30 or 60 a second.
+    static constexpr const char* FrameCap = "FrameCap";
     static constexpr const char* PlayerName = "PlayerName";
     static constexpr const char* PlayerAge = "PlayerAge";
     static constexpr const char* SelectedPicture = "SelectedPicture";

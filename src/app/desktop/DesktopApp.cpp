@@ -30,6 +30,7 @@
 #include "app/headless/GameSession.h"
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
+#include "menu/FrameCapChoice.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneLoader.h"
@@ -350,7 +351,7 @@ int DesktopApp::run() {
         }
         // Without vsync holding it back, the loop keeps to the game's frame rate. A run whose
         // sound is captured keeps scripted frames to real time, so the capture sounds as played.
-        int fps = engine.targetFrameRate();
+        int fps = FrameCapChoice::frameRate(engine.store(), engine.targetFrameRate());
         double frame = fps > 0 ? 1.0 / fps : 0;
         if (soundMarks.is_open() && !m_options.keys.empty()) frame = m_options.frameTime;
         if (!measuring && frame > 0) {
