@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/desktop/SoundFileCheck.h"
+#include "app/desktop/SoundPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace busline {
 namespace {
@@ -118,6 +127,40 @@ TEST(SoundFileCheck, EveryShippedSoundIsPlayed) {
     EXPECT_GT(files, 0);
     EXPECT_NE(SoundFileCheck::problemOfFile("content/sounds/no-such.wav").find("cannot be read"),
               std::string::npos);
+}
+
+// A WAV declaring no channels, used as music and as a clip, once ended the game inside the
+// mixer (a division by zero): now both are silent and the log says why.
+TEST(SoundPlayerTest, ADamagedSoundFileIsSilentWithTheReason) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "busline-sounds-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path content = pattern;
+    std::filesystem::create_directories(content / "sounds");
+    const std::vector<unsigned char> broken = wav({.channels = 0, .blockAlign = 0});
+    std::ofstream(content / "sounds" / "broken.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(broken.data()),
+               static_cast<std::streamsize>(broken.size()));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bl::Engine engine;
+    std::ostringstream err;
+    {
+        SoundPlayer player(engine, content, err);
+        if (player.open()) {
+            for (bool music : {true, false}) {
+                auto* source = engine.activeScene().create("Source")->add<bl::AudioSource>();
+                source->clip = "broken";
+                source->music = music;
+                engine.runFrame(0);
+                source->Play();
+                engine.runFrame(0.1);
+            }
+        }
+    }
+    std::filesystem::remove_all(content);
+    if (err.str().find("no sound:") != std::string::npos) GTEST_SKIP() << err.str();
+    EXPECT_NE(err.str().find("broken.wav is not played: it declares 0 channels"), std::string::npos)
+        << err.str();
 }
 
 }  // namespace
