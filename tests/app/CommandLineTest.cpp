@@ -62,6 +62,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--autoplay", "rally", "0"}, "not 'rally'"},
         {{"--headless", "--autoplay", "scripted"}, "as in --autoplay scripted 0"},
         {{"--headless", "--autoplay", "scripted", "-1"}, "not '-1'"},
+        {{"--scene", "-1"}, "build indices start at 0, not '-1'"},
     };
     for (const auto& c : cases) {
         std::string error = CommandLine::parse(c.args).error;

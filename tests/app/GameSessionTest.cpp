@@ -94,6 +94,31 @@ TEST(GameSession, ADamagedSettingsFileLeavesEveryDefault) {
     EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 3);
 }
 
+// 65,000 nested lists once ran the game out of stack when the value was copied or printed.
+TEST(GameSession, ASettingNestedTooDeepIsReportedAndTheRestIsUsed) {
+    const std::string deep = std::string(65000, '[') + std::string(65000, ']');
+    const std::string justDeepEnough = std::string(64, '[') + std::string(64, ']');
+    {
+        SessionFolders folders(R"({"ads": {"showSeconds": 5}})");
+        GameSession session(folders.settings(
+            {"ads.failing=" + deep, "ads.loadSeconds=2", "ads.seed=" + justDeepEnough}));
+        const bl::Log& log = session.engine().log();
+        EXPECT_TRUE(log.contains("The setting 'ads.failing' nests deeper than 64 levels."));
+        EXPECT_TRUE(log.contains("settings \"ads.seed\": not a whole number"))
+            << "64 levels are read as any value";
+        EXPECT_TRUE(session.ads().settings().failing.empty());
+        EXPECT_DOUBLE_EQ(session.ads().settings().loadSeconds, 2);
+        EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 5);
+    }
+    {
+        SessionFolders folders(R"({"ads": {"showSeconds": 5, "failing": )" + deep + "}}");
+        GameSession session(folders.settings());
+        EXPECT_TRUE(
+            session.engine().log().contains("nest deeper than 64 levels: defaults are used"));
+        EXPECT_DOUBLE_EQ(session.ads().settings().showSeconds, 3);
+    }
+}
+
 TEST(GameSession, AnalyticsEventsGoBesideTheSave) {
     SessionFolders folders("{}");
     GameSession session(folders.settings());

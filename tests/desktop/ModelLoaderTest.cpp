@@ -51,7 +51,7 @@ std::vector<unsigned char> triangleData() {
 
 // A parent node "Body" with the triangle in a "paint" material and a child "Door" that opens.
 std::string triangleJson(const std::string& buffer = R"({"byteLength": 44})",
-                         int positionCount = 3) {
+                         const std::string& positionCount = "3") {
     return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
         "nodes": [{"name": "Body", "mesh": 0, "translation": [2, 0, 0], "children": [1]},
                   {"name": "Door", "extras": {"opensWith": "open", "openOffset": [1, 0, 0]}}],
@@ -60,12 +60,17 @@ std::string triangleJson(const std::string& buffer = R"({"byteLength": 44})",
         "materials": [{"name": "paint", "pbrMetallicRoughness":
                        {"baseColorFactor": [0.5, 0.25, 1, 1]}}],
         "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" +
-           std::to_string(positionCount) + R"(, "type": "VEC3"},
+           positionCount + R"(, "type": "VEC3"},
                       {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
         "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
                         {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
         "buffers": [)" +
            buffer + "]}";
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
 }
 
 TEST(ModelLoader, ReadsNodesMaterialsAndDoorsIntoTheGamesFrame) {
@@ -111,7 +116,20 @@ TEST(ModelLoader, RefusesBrokenFilesWithTheirName) {
     const std::vector<Case> cases = {
         {"empty", {}, "not a readable glTF model"},
         {"cut short", truncated, "not a readable glTF model"},
-        {"an accessor past its view", glb(triangleJson(R"({"byteLength": 44})", 4), triangleData()),
+        {"an accessor past its view",
+         glb(triangleJson(R"({"byteLength": 44})", "4"), triangleData()), "past"},
+        // Numbers chosen so that a bounds check by plain sums and products wraps round to pass.
+        {"a count of 2^62 + 1 corners",
+         glb(triangleJson(R"({"byteLength": 44})", "4611686018427387905"), triangleData()), "past"},
+        {"an accessor offset of 2^64 - 12",
+         glb(replaced(triangleJson(), R"("bufferView": 0,)",
+                      R"("bufferView": 0, "byteOffset": 18446744073709551604,)"),
+             triangleData()),
+         "past"},
+        {"a view offset of 2^64 - 4",
+         glb(replaced(triangleJson(), R"("byteOffset": 36,)",
+                      R"("byteOffset": 18446744073709551612,)"),
+             triangleData()),
          "past"},
         {"an index past the corners", glb(triangleJson(), bigIndex), "index points past"},
         {"a buffer in another file",

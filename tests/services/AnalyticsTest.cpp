@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/JsonLinesAnalytics.h"
@@ -45,6 +46,19 @@ protected:
         return out;
     }
     fs::path file() const { return folder / bl::JsonLinesAnalytics::kFileName; }
+    // A file size limit stands in for a full disk while what runs: a write past `size` gets
+    // 10 bytes in.
+    static void withFullDisk(std::uintmax_t size, const std::function<void()>& what) {
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = size + 10;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        what();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    }
     fs::path folder;
 };
 
@@ -108,21 +122,46 @@ TEST_F(AnalyticsTest, ALineTheDiskTookOnlyPartOfIsTakenBack) {
     bl::JsonLinesAnalytics& s = service(Status::Available, file());
     AnalyticsScript& a = script();
     const auto whole = fs::file_size(file());
-    // A file size limit stands in for a full disk: the next write gets 10 bytes in.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = whole + 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    a.EventCall("LevelNo2");
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous);
+    withFullDisk(whole, [&] { a.EventCall("LevelNo2"); });
 
     EXPECT_EQ(fs::file_size(file()), whole);
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(s.events().size(), 2u);
     EXPECT_EQ(engine.log().count("events are kept in memory only"), 1u);
+}
+
+// A full disk refuses a long run of events: memory holds only the latest of them, and once the
+// disk takes writes again the waiting ones are written, in order, at the next try.
+TEST_F(AnalyticsTest, RefusedEventsWaitInBoundedMemoryAndAreWrittenLaterInOrder) {
+    using A = bl::JsonLinesAnalytics;
+    A& s = service(Status::Available, file());
+    script();
+    const auto whole = fs::file_size(file());
+    const size_t logged = A::kMaxUnwritten + 5;
+    withFullDisk(whole, [&] {
+        for (size_t i = 0; i < logged; ++i)
+            s.logEvent("E" + std::to_string(i), nlohmann::json::object());
+    });
+
+    EXPECT_EQ(fs::file_size(file()), whole);
+    EXPECT_EQ(s.unwritten(), A::kMaxUnwritten);
+    ASSERT_EQ(s.events().size(), A::kRecentEvents);
+    EXPECT_EQ(s.events().back()["name"], "E" + std::to_string(logged - 1));
+    EXPECT_EQ(engine.log().count("events are kept in memory only"), 1u);
+
+    run(1);
+    EXPECT_EQ(s.unwritten(), A::kMaxUnwritten) << "tried again only after a while";
+    run(A::kRetrySeconds);
+    EXPECT_EQ(s.unwritten(), 0u);
+    auto written = lines();
+    ASSERT_EQ(written.size(), 1 + A::kMaxUnwritten);
+    EXPECT_EQ(written[0]["name"], "Game_Started");
+    EXPECT_EQ(written[1]["name"], "E5") << "the oldest waiting ones made room";
+    EXPECT_EQ(written.back()["name"], "E" + std::to_string(logged - 1));
+    EXPECT_TRUE(engine.log().contains("takes events again; 5 were lost meanwhile"));
+
+    s.logEvent("After", nlohmann::json::object());
+    EXPECT_EQ(lines().back()["name"], "After") << "written through again at once";
 }
 
 }  // namespace

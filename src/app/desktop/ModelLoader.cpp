@@ -16,6 +16,12 @@ namespace {
 // Far more than any model the game draws; a bigger file is taken for a mistake.
 constexpr std::uintmax_t kLargestFile = 64u << 20;
 
+// Whether `length` bytes from `offset` lie within `limit` bytes, worked out so that no sum or
+// product can wrap round, whatever numbers a damaged file gives.
+bool within(size_t offset, size_t length, size_t limit) {
+    return offset <= limit && length <= limit - offset;
+}
+
 // Where an accessor's elements of `size` bytes lie in their buffer, each `stride` bytes on from
 // the last, once it is checked that they all lie inside its buffer view and its buffer; null
 // with the reason in error otherwise.
@@ -27,14 +33,22 @@ const unsigned char* elementsOf(const tinygltf::Model& m, const tinygltf::Access
         return nullptr;
     }
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
+    if (!within(v.byteOffset, v.byteLength, data.size())) {
+        error = "a buffer view reaches past its buffer";
+        return nullptr;
+    }
     stride = v.byteStride ? v.byteStride : size;
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start + stride * (a.count - 1) + size > data.size() ||
-                        start + stride * (a.count - 1) + size > v.byteOffset + v.byteLength)) {
+    // The last element starts (count - 1) strides on and must end inside the view.
+    bool fits = within(a.byteOffset, 0, v.byteLength);
+    if (fits && a.count > 0) {
+        size_t room = v.byteLength - a.byteOffset;
+        fits = size <= room && a.count - 1 <= (room - size) / stride;
+    }
+    if (!fits) {
         error = "an accessor reaches past its buffer";
         return nullptr;
     }
-    return data.data() + start;
+    return data.data() + v.byteOffset + a.byteOffset;
 }
 
 // Components of one accessor element read as floats (positions, normals) or as indices.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/desktop/SoundFileCheck.h"
 #include "platform/audio/AudioPlacement.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -130,9 +131,15 @@ Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::stri
     if (it != cache.end()) return it->second;
     Sound* sound = nullptr;
     if (auto path = file(clip)) {
-        sound = load(path->c_str());
-        if (!sound)
-            m_err << "busline: cannot read " << path->string() << ": " << Mix_GetError() << '\n';
+        // The mixer trusts a file's header, so a damaged one is refused before it gets there.
+        if (std::string why = SoundFileCheck::problemOfFile(*path); !why.empty()) {
+            m_err << "busline: the sound " << path->string() << " is not played: " << why << '\n';
+        } else {
+            sound = load(path->c_str());
+            if (!sound)
+                m_err << "busline: cannot read " << path->string() << ": " << Mix_GetError()
+                      << '\n';
+        }
     }
     cache.emplace(clip, sound);
     return sound;

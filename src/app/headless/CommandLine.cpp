@@ -186,6 +186,18 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             o.save = *value;
         } else if (flag == "--scene") {
             o.scene = SceneRef::parse(*value);
+            // A negative number names no scene: say how indices count rather than look for
+            // a scene of that name.
+            int negative = 0;
+            const char* end = value->data() + value->size();
+            if (auto [ptr, ec] = std::from_chars(value->data(), end, negative);
+                ec == std::errc() && ptr == end && negative < 0) {
+                out.error =
+                    "--scene takes a build index or a scene name, and build indices "
+                    "start at 0, not '" +
+                    *value + "'";
+                return out;
+            }
         } else if (flag == "--script") {
             o.script = *value;
         } else if (flag == "--content") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/headless/SceneSwitch.h"
 #include "platform/ads/LocalAdNetwork.h"
@@ -32,10 +33,16 @@ using Json = nlohmann::json;
 Json readSettings(const std::filesystem::path& file, const std::vector<std::string>& overrides,
                   bl::Log& log) {
     Json settings = Json::object();
-    if (std::ifstream in(file); in) {
-        Json read = Json::parse(in, nullptr, false);
+    if (std::ifstream in(file, std::ios::binary); in) {
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const bool tooDeep = bl::SettingsReader::nesting(text) > bl::SettingsReader::kMaxDepth;
+        Json read = tooDeep ? Json() : Json::parse(text, nullptr, false);
         if (read.is_object()) {
             settings = std::move(read);
+        } else if (tooDeep) {
+            log.error("Settings " + file.string() + " nest deeper than " +
+                      std::to_string(bl::SettingsReader::kMaxDepth) +
+                      " levels: defaults are used.");
         } else {
             log.error("Settings " + file.string() + " are not a JSON object: defaults are used.");
         }
@@ -50,6 +57,11 @@ Json readSettings(const std::filesystem::path& file, const std::vector<std::stri
         const std::string section = o.substr(0, dot);
         const std::string key = o.substr(dot + 1, eq - dot - 1);
         const std::string text = o.substr(eq + 1);
+        if (bl::SettingsReader::nesting(text) > bl::SettingsReader::kMaxDepth) {
+            log.error("The setting '" + o.substr(0, eq) + "' nests deeper than " +
+                      std::to_string(bl::SettingsReader::kMaxDepth) + " levels.");
+            continue;
+        }
         Json value = Json::parse(text, nullptr, false);
         if (value.is_discarded()) value = text;
         if (!settings[section].is_object()) settings[section] = Json::object();

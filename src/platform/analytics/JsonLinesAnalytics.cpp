@@ -61,6 +61,14 @@ bool JsonLinesAnalytics::openFile() {
     if (m_file->has_parent_path()) std::filesystem::create_directories(m_file->parent_path(), ec);
     m_fd = ::open(m_file->c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (m_fd < 0) return false;
+    if (cutBrokenTail()) return true;
+    // Opened again at the next try, so that the tail is looked at again.
+    ::close(m_fd);
+    m_fd = -1;
+    return false;
+}
+
+bool JsonLinesAnalytics::cutBrokenTail() {
     // Back to the end of the last whole line: a broken tail would join the next event.
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) return false;
@@ -92,6 +100,9 @@ bool JsonLinesAnalytics::appendLine(const std::string& line) {
     if (::ftruncate(m_fd, st.st_size) != 0) {
         m_engine.log().error("[Analytics] Could not cut a broken line off " + m_file->string() +
                              ".");
+        // Opened again at the next try, which cuts the broken tail before writing on.
+        ::close(m_fd);
+        m_fd = -1;
     }
     return false;
 }
@@ -109,19 +120,45 @@ void JsonLinesAnalytics::logEvent(const std::string& name, const nlohmann::json&
     if (!m_started) throw std::runtime_error("Analytics is not started; \"" + name + "\" dropped.");
     if (name.empty()) throw std::runtime_error("An analytics event needs a name.");
     nlohmann::json line = {{"time", utcNow()}, {"name", name}, {"parameters", parameters}};
-    m_events.push_back(line);
-    if (!m_file || m_fileFailed) return;
-    const bool open = m_fd >= 0 || openFile();
-    if (!open || !appendLine(line.dump() + '\n')) {
-        // The events stay in memory; the player hears once.
-        m_fileFailed = true;
-        m_engine.log().error("[Analytics] Could not write " + m_file->string() +
-                             "; events are kept in memory only.");
+    if (m_file) {
+        if (m_unwritten.size() == kMaxUnwritten) {
+            m_unwritten.pop_front();
+            ++m_lost;
+        }
+        m_unwritten.push_back(line.dump() + '\n');
     }
+    m_recent.push_back(std::move(line));
+    if (m_recent.size() > kRecentEvents) m_recent.pop_front();
+    if (m_file && !m_failing) writeUnwritten();
+}
+
+void JsonLinesAnalytics::writeUnwritten() {
+    const bool open = m_fd >= 0 || openFile();
+    while (open && !m_unwritten.empty() && appendLine(m_unwritten.front()))
+        m_unwritten.pop_front();
+    if (m_unwritten.empty()) {
+        if (m_failing) {
+            m_engine.log().info(
+                "[Analytics] " + m_file->string() + " takes events again" +
+                (m_lost ? "; " + std::to_string(m_lost) + " were lost meanwhile" : "") + ".");
+        }
+        m_failing = false;
+        m_lost = 0;
+        return;
+    }
+    if (!m_failing) {
+        // The player hears once, not at every retry.
+        m_engine.log().error("[Analytics] Could not write " + m_file->string() +
+                             "; events are kept in memory only, the latest " +
+                             std::to_string(kMaxUnwritten) + ", and written when it can be.");
+    }
+    m_failing = true;
+    m_retryAt = m_engine.clock().realTime + kRetrySeconds;
 }
 
 void JsonLinesAnalytics::beforeFrame() {
     const double now = m_engine.clock().realTime;
+    if (m_failing && now >= m_retryAt) writeUnwritten();
     std::vector<Checked> due;
     for (auto it = m_checks.begin(); it != m_checks.end();) {
         if (it->first <= now + 1e-9) {

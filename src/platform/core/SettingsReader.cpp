@@ -1,5 +1,7 @@
 #include "platform/core/SettingsReader.h"
 
+#include <algorithm>
+
 namespace bl {
 
 namespace {
@@ -8,6 +10,28 @@ const nlohmann::json kEmpty = nlohmann::json::object();
 // As the settings file writes it: 0.5, 600, not 0.500000.
 std::string shortForm(double d) { return nlohmann::json(d).dump(); }
 }  // namespace
+
+int SettingsReader::nesting(std::string_view json) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 SettingsReader::SettingsReader(const nlohmann::json& section, std::string sectionName,
                                std::vector<std::string>& problems)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bl {
@@ -11,6 +12,14 @@ namespace bl {
 // reason goes to `problems` as one line naming the section and the key.
 class SettingsReader {
 public:
+    // Settings nest a few levels at most; far deeper text is refused before it is parsed, as
+    // copying or printing such a value would run out of stack.
+    static constexpr int kMaxDepth = 64;
+
+    // How deep the lists and objects of JSON text nest, counted in one pass over the text
+    // (brackets inside strings do not count), so that any length of text can be measured.
+    static int nesting(std::string_view json);
+
     SettingsReader(const nlohmann::json& section, std::string sectionName,
                    std::vector<std::string>& problems);
 

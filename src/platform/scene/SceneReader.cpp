@@ -422,9 +422,10 @@ private:
 };
 
 // Builds the document as the parser reads it, in one pass: the nesting depth and the number of
-// object entries and components are checked as each container opens, so an absurd file is
-// refused before it is read through. (The library's parse callback rescans each parent at every
-// close, which makes large files take time with the square of their size.)
+// parts (every list and object) are checked as each container opens, and the number of other
+// values as each is read, so an absurd file is refused before it is read through. (The library's
+// parse callback rescans each parent at every close, which makes large files take time with the
+// square of their size.)
 class DocumentReader {
 public:
     // What an open container is in the scene layout; parts are counted where they appear.
@@ -501,6 +502,10 @@ private:
     }
 
     bool put(Json value) {
+        if (++m_values > SceneReader::kMaxValues) {
+            m_error = "more than " + std::to_string(SceneReader::kMaxValues) + " values";
+            return false;
+        }
         place(std::move(value));
         return true;
     }
@@ -512,10 +517,16 @@ private:
             return false;
         }
         const Role role = roleOfNew(container.is_object());
-        if ((role == Role::Entry || role == Role::Component) &&
-            ++m_parts > SceneReader::kMaxParts) {
-            m_error =
-                "more than " + std::to_string(SceneReader::kMaxParts) + " objects and components";
+        // A list or object in a field's value costs as much memory as an entry, so it counts
+        // as a part too. (The document and its lists of entries and components come one an
+        // entry at most.)
+        const bool part =
+            role != Role::Document && role != Role::Entries && role != Role::Components;
+        if (part && ++m_parts > SceneReader::kMaxParts) {
+            m_error = "more than " + std::to_string(SceneReader::kMaxParts) +
+                      (role == Role::Entry || role == Role::Component
+                           ? " objects and components"
+                           : " objects, components and lists or objects in their fields");
             return false;
         }
         m_open.push_back({place(std::move(container)), role});
@@ -532,6 +543,7 @@ private:
     std::string m_key;
     std::string m_error;
     size_t m_parts = 0;
+    size_t m_values = 0;
 };
 
 }  // namespace

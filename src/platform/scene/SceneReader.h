@@ -37,7 +37,8 @@ public:
     // Absurd input is refused before it can exhaust the stack or the memory.
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxJsonDepth = 256;
-    static constexpr size_t kMaxParts = 100000;
+    static constexpr size_t kMaxParts = 100000;    // lists and objects, entries and components
+    static constexpr size_t kMaxValues = 1000000;  // numbers, texts, flags and nulls
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     SceneReader(const Registry& registry, Templates templates);
@@ -46,7 +47,8 @@ public:
     static bool readFile(const std::filesystem::path& file, std::string& text, std::string& error);
     // A JSON document, read in time proportional to its length; nothing with "line L, column C:
     // reason" when the text is malformed, or the reason when it nests deeper than kMaxJsonDepth
-    // or holds more than kMaxParts object entries and components (refused as soon as it does).
+    // or holds more than kMaxParts lists and objects (object entries, components and those in
+    // their fields) or kMaxValues other values (refused as soon as it does).
     static std::optional<Json> parse(std::string_view text, std::string& error);
 
     // Builds the objects of a scene file as roots of the scene. Paths are from the scene's root.

@@ -47,11 +47,17 @@ SaveLock::Outcome SaveLock::take(const std::filesystem::path& file, std::string&
             fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         }
     }
+    struct stat info {};
     if (fd < 0) {
-        what = std::strerror(errno);
+        const int error = errno;
+        // A socket cannot be opened at all: name what is there rather than the error.
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            what = kindOf(info.st_mode);
+            return Outcome::NotAFile;
+        }
+        what = std::strerror(error);
         return Outcome::Failed;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         what = std::strerror(errno);
         ::close(fd);

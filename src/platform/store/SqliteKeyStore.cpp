@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -79,7 +80,14 @@ bool isDamage(int code) {
 }
 
 // Why a write or an open failed, as a player reads it.
-std::string reasonFor(int code, const std::string& detail) {
+std::string reasonFor(int code, const std::string& detail, const fs::path& file) {
+    // A full disk often reaches us as an I/O error (of growing the file or its shared index)
+    // that carries no system error: the disk itself is asked.
+    struct statvfs disk {};
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if ((code & 0xff) == SQLITE_IOERR && ::statvfs(folder.c_str(), &disk) == 0 &&
+        disk.f_bavail == 0)
+        return "the disk is full";
     switch (code & 0xff) {
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_BUSY:
@@ -295,6 +303,23 @@ std::string unchangingUri(const fs::path& file) {
     return uri + "?immutable=1";
 }
 
+// SQLite makes the log's side files with the save's own mode, so a save that was read-only
+// once may have left read-only ones, which would refuse every write after the player made the
+// save writable again: they get the save's mode back before it is opened for writes.
+void writableSideFiles(const fs::path& file) {
+    std::error_code error;
+    const fs::perms save = fs::status(file, error).permissions();
+    if (error || (save & fs::perms::owner_write) == fs::perms::none) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = withSuffix(file, suffix);
+        const fs::file_status status = fs::symlink_status(side, error);
+        if (!error && fs::is_regular_file(status) &&
+            (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+            fs::permissions(side, save, error);
+        }
+    }
+}
+
 // A new directory entry is durable only once its folder is synced.
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -421,6 +446,7 @@ SqliteKeyStore::Opened SqliteKeyStore::open(const fs::path& file, Report report)
     }
     if (!existed) syncFolder(folder);
 
+    writableSideFiles(file);
     Connection first = Connection::to(file, Connection::Mode::Writes);
     if (first.good()) {
         out.store.reset(new SqliteKeyStore(file, std::move(lock), std::move(report)));
@@ -428,16 +454,18 @@ SqliteKeyStore::Opened SqliteKeyStore::open(const fs::path& file, Report report)
         out.warnings = std::move(first.warnings);
         return out;
     }
-    const std::string firstReason = reasonFor(first.failure.code, first.failure.text);
+    const std::string firstReason = reasonFor(first.failure.code, first.failure.text, file);
     if (!isDamage(first.failure.code)) {
         // Intact as far as anyone can tell: keep it, play on what it holds, and try writing
         // again at each flush.
-        Connection reading = Connection::to(file, Connection::Mode::Reading);
+        // With nothing in the log, the file alone is read, as one nothing changes: a plain
+        // reader would make the log's side files, and make them as read-only as the save.
         const fs::path wal = withSuffix(file, "-wal");
         std::error_code ignored;
-        if (!reading.good() && (!fs::exists(wal, ignored) || fs::file_size(wal, ignored) == 0)) {
-            reading = Connection::to(file, Connection::Mode::Unchanging);
-        }
+        const bool logEmpty = !fs::exists(wal, ignored) || fs::file_size(wal, ignored) == 0;
+        Connection reading = Connection::to(
+            file, logEmpty ? Connection::Mode::Unchanging : Connection::Mode::Reading);
+        if (!reading.good() && logEmpty) reading = Connection::to(file, Connection::Mode::Reading);
         out.store.reset(new SqliteKeyStore(file, std::move(lock), std::move(report)));
         out.store->m_unwritable = firstReason;
         out.store->m_canReopen = true;
@@ -472,7 +500,7 @@ SqliteKeyStore::Opened SqliteKeyStore::open(const fs::path& file, Report report)
     syncFolder(folder);
     Connection fresh = Connection::to(file, Connection::Mode::Writes);
     if (!fresh.good()) {
-        const std::string reason = reasonFor(fresh.failure.code, fresh.failure.text);
+        const std::string reason = reasonFor(fresh.failure.code, fresh.failure.text, file);
         return unwritable(std::move(freshLock), reason,
                           "The save file " + quoted(file) + " could not be used (" +
                               first.failure.text + "), so it was moved to " + quoted(moved.to) +
@@ -545,7 +573,8 @@ void SqliteKeyStore::flush() {
     const int code =
         sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        m_lastProblem = reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()));
+        m_lastProblem =
+            reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()), m_file);
         if (m_report) {
             m_report("The save file " + quoted(m_file) + " could not be synced (" + m_lastProblem +
                      "); what was written is in its log and stays there until the next try.");
@@ -606,7 +635,7 @@ std::string SqliteKeyStore::store(const std::string& key) {
     const int code = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     if (code == SQLITE_DONE) return {};
-    return reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()));
+    return reasonFor(sqlite3_extended_errcode(m_db.get()), sqlite3_errmsg(m_db.get()), m_file);
 }
 
 std::string SqliteKeyStore::saveUnsaved() {
@@ -626,6 +655,7 @@ std::string SqliteKeyStore::saveUnsaved() {
 
 void SqliteKeyStore::reopenForWrites() {
     if (!m_canReopen) return;
+    writableSideFiles(m_file);
     Connection again = Connection::to(m_file, Connection::Mode::Writes);
     if (!again.good()) return;
     // What this session wrote is newer than what the file holds; the rest comes from the file.

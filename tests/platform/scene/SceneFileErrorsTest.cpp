@@ -206,8 +206,9 @@ TEST_F(AbsurdInput, DeepJsonIsRefusedWithoutRecursingThroughIt) {
 }
 
 TEST_F(AbsurdInput, TooManyPartsAreRefusedWhileReading) {
-    // Object entries and components count wherever the layout places them; records in a
-    // field's value are values, however many.
+    // Object entries and components count wherever the layout places them, and so do the
+    // lists and objects inside a field's value: a field of empty records once took gigabytes
+    // before the file was refused.
     const auto many = [](const std::string& before, const std::string& item,
                          const std::string& after, size_t count) {
         std::string text = before;
@@ -218,32 +219,41 @@ TEST_F(AbsurdInput, TooManyPartsAreRefusedWhileReading) {
     struct Case {
         std::string what;
         std::string text;
-        bool refused;
+        std::string error;  // empty: read
     };
     const size_t over = SceneReader::kMaxParts + 1;
+    const std::string parts = "more than 100000 objects and components";
+    const std::string nested =
+        "more than 100000 objects, components and lists or objects in "
+        "their fields";
+    const std::string field = R"({"objects": [{"name": "r", "components": [{"type": "T", "p": [)";
     const std::vector<Case> cases = {
-        {"root entries", many(R"({"objects": [)", R"({"name": "o"})", "]}", over), true},
+        {"root entries", many(R"({"objects": [)", R"({"name": "o"})", "]}", over), parts},
         {"children",
          many(R"({"objects": [{"name": "r", "children": [)", R"({"name": "c"})", "]}]}",
               SceneReader::kMaxParts),
-         true},
+         parts},
         {"components",
          many(R"({"objects": [{"name": "r", "components": [)", R"({"type": "T"})", "]}]}",
               SceneReader::kMaxParts),
-         true},
+         parts},
         {"exactly the cap",
-         many(R"({"objects": [)", R"({"name": "o"})", "]}", SceneReader::kMaxParts), false},
+         many(R"({"objects": [)", R"({"name": "o"})", "]}", SceneReader::kMaxParts), ""},
         {"records in a field",
-         many(R"({"objects": [{"name": "r", "components": [{"type": "T", "fields": {"p": [)",
-              R"({"name": "x", "children": [{"name": "y"}]})", "]}}]}]}", over),
-         false},
+         many(field, R"({"name": "x", "children": [{"name": "y"}]})", "]}]}]}", over / 3), nested},
+        {"empty objects in a field", many(field, "{}", "]}]}]}", over), nested},
+        {"empty lists in a field", many(field, "[]", "]}]}]}", over), nested},
+        {"as many lists in a field as fit", many(field, "[]", "]}]}]}", SceneReader::kMaxParts - 3),
+         ""},
+        {"numbers in a field", many(field, "0", "]}]}]}", SceneReader::kMaxValues + 1),
+         "more than 1000000 values"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
         const bool read = SceneReader::parse(c.text, error).has_value();
-        EXPECT_EQ(read, !c.refused);
-        EXPECT_EQ(error, c.refused ? "more than 100000 objects and components" : "");
+        EXPECT_EQ(read, c.error.empty());
+        EXPECT_EQ(error, c.error);
     }
 }
 

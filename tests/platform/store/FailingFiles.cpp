@@ -9,6 +9,7 @@ namespace bl::test {
 namespace {
 
 std::atomic<bool> diskFull{false};
+std::atomic<bool> fullAsIoError{false};
 std::atomic<bool> readOnly{false};
 std::atomic<bool> openFails{false};
 std::atomic<int> refused{0};
@@ -27,7 +28,7 @@ sqlite3_file* innerOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inne
 
 int refuse() {
     ++refused;
-    return SQLITE_FULL;
+    return fullAsIoError ? SQLITE_IOERR_WRITE : SQLITE_FULL;
 }
 
 int fileClose(sqlite3_file* f) { return innerOf(f)->pMethods->xClose(innerOf(f)); }
@@ -161,7 +162,10 @@ FailingFiles::~FailingFiles() {
     sqlite3_vfs_register(real, 1);
 }
 
-void FailingFiles::setDiskFull(bool full) { diskFull = full; }
+void FailingFiles::setDiskFull(bool full, bool saidAsIoError) {
+    diskFull = full;
+    fullAsIoError = saidAsIoError;
+}
 void FailingFiles::setReadOnly(bool on) { readOnly = on; }
 void FailingFiles::setOpenFails(bool fails) { openFails = fails; }
 int FailingFiles::refusedWrites() const { return refused; }

@@ -14,8 +14,10 @@ public:
     FailingFiles(const FailingFiles&) = delete;
     FailingFiles& operator=(const FailingFiles&) = delete;
 
-    // Every write or growth of a file fails as on a full disk; reads go on.
-    void setDiskFull(bool full);
+    // Every write or growth of a file fails as on a full disk; reads go on. Said as an I/O
+    // error, the failure comes as SQLite's "disk I/O error", as a full disk gives it when the
+    // file or its shared index grows.
+    void setDiskFull(bool full, bool saidAsIoError = false);
     // Save files are opened as on a read-only file system.
     void setReadOnly(bool readOnly);
     // Opening the database itself fails with an I/O error.

@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -148,6 +153,37 @@ TEST_F(SaveFaultsTest, FileSizeLimitIsSaidAndNothingIsLostOnceItIsLifted) {
     EXPECT_TRUE(reopened.store->has("Note_39"));
 }
 
+// A full disk often reaches SQLite as an I/O error rather than as "full": the player still
+// reads that the disk is full. A small disk of its own is filled, where this machine lets a
+// test mount one.
+TEST_F(SaveFaultsTest, AFullDiskThatSqliteCallsAnIoErrorIsSaidAsAFullDisk) {
+    struct SmallDisk {
+        explicit SmallDisk(const fs::path& at) : path(at) {
+            fs::create_directories(path);
+            mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k") == 0;
+        }
+        ~SmallDisk() {
+            if (mounted) ::umount(path.c_str());
+        }
+        fs::path path;
+        bool mounted = false;
+    } disk(dir() / "disk");
+    if (!disk.mounted) GTEST_SKIP() << "this machine cannot mount a small disk here";
+    auto opened = SqliteKeyStore::open(disk.path / "save.db");
+    ASSERT_EQ(opened.problem, "");
+    {
+        std::ofstream filler(disk.path / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+        }
+    }
+    files.setDiskFull(true, true);
+    EXPECT_FALSE(opened.store->writeInt("TotalCash", 1));
+    EXPECT_EQ(opened.store->saveNotice(), "Progress is not being saved: the disk is full.");
+    files.setDiskFull(false);
+    opened.store.reset();
+}
+
 TEST_F(SaveFaultsTest, IntactSaveThatCannotBeWrittenAtOpenIsLeftInPlaceAndRead) {
     struct Case {
         const char* what;
@@ -220,6 +256,20 @@ TEST_F(SaveFaultsTest, WhatIsNotARegularFileIsRefusedAndLeftUntouched) {
         {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, "a folder"},
         {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
          "a named pipe"},
+        // Opening a socket fails outright, so it is named from the path instead.
+        {"a socket",
+         [](const fs::path& p) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (p.string().size() >= sizeof address.sun_path) return false;
+             std::strcpy(address.sun_path, p.c_str());
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound =
+                 fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             if (fd >= 0) ::close(fd);
+             return bound;
+         },
+         "a socket"},
         // A node of the null device's own number, so nothing of the system's is at stake.
         {"a character device",
          [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -248,6 +250,69 @@ TEST_F(SqliteKeyStoreTest, AnotherProgramsShortTransactionIsWaitedFor) {
     sqlite3_close(other);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(opened.store->allSaved());
+}
+
+// Runs what as a user who is not root, as root writes any file whatever its mode: when the
+// tests run as root, in a child process that gives root up, with the folder handed to it.
+// Returns what went wrong, or nothing.
+std::string asUnprivileged(const fs::path& folder, const std::function<std::string()>& what) {
+    if (::geteuid() != 0) return what();
+    constexpr uid_t kNobody = 65534;
+    int out[2];
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::pipe(out) != 0)
+        return "the folder cannot be handed over";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const std::string result = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
+                                       ? what()
+                                       : std::string("root cannot be given up");
+        const ssize_t written = ::write(out[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check did not finish";
+    return result;
+}
+
+// The player makes the save read-only, plays, then makes it writable again: the game takes
+// writes again, as no side file is left behind read-only.
+TEST_F(SqliteKeyStoreTest, ASaveMadeWritableAgainTakesWrites) {
+    const fs::path save = file();
+    const std::string failure = asUnprivileged(dir(), [&]() -> std::string {
+        SqliteKeyStore::open(save).store->writeInt("coins", 5);
+        fs::permissions(save,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        {
+            auto opened = SqliteKeyStore::open(save);
+            if (opened.problem.find("cannot be written") == std::string::npos)
+                return "the read-only save is not said as such: " + opened.problem;
+            if (opened.store->readInt("coins", 0) != 5) return "the read-only save is not loaded";
+        }
+        for (const char* side : {"-wal", "-shm"}) {
+            std::error_code ec;
+            const fs::perms mode = fs::status(save.string() + side, ec).permissions();
+            if (!ec && (mode & fs::perms::owner_write) == fs::perms::none)
+                return std::string("save.db") + side + " is left read-only";
+        }
+        fs::permissions(save, fs::perms::owner_write, fs::perm_options::add);
+        {
+            auto opened = SqliteKeyStore::open(save);
+            if (!opened.problem.empty()) return "the writable save is refused: " + opened.problem;
+            opened.store->writeInt("coins", 7);
+        }
+        if (SqliteKeyStore::open(save).store->readInt("coins", 0) != 7)
+            return "the write to the save made writable again is lost";
+        return {};
+    });
+    EXPECT_EQ(failure, "");
 }
 
 TEST(SqliteKeyStoreDefaultPath, FollowsTheDataFolderConvention) {
