@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << busline::CommandLine::usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << busline::CommandLine::version() << '\n';
+        return 0;
+    }
     try {
         if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
         bool windowOnly =

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless/SceneRef.h"
@@ -13,6 +15,7 @@ namespace busline {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     // ":memory:" keeps the saved data in memory; none means the default save file.
     std::optional<std::string> save;
     SceneRef scene = SceneRef::byIndex(0);
@@ -58,13 +61,8 @@ struct Options {
     std::vector<std::string> settings;
 };
 
-// Reads busline's command line:
-//   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
-//           [--content DIR] [--autoplay city LEVEL | menu]
-//           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...] [--until-complete S] [--quit-after S] [--sound-marks FILE]
-//           [--date YYYY-MM-DD] [--set S.K=VALUE]
-// A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
+// Reads busline's command line. A flag's value follows it ("--save x.db") or is joined to it
+// ("--save=x.db"). The usage and the manual page are both written from the option table.
 class CommandLine {
 public:
     struct Parsed {
@@ -73,7 +71,26 @@ public:
     };
     // The arguments after the program's name.
     static Parsed parse(const std::vector<std::string>& args);
+
+    // One line of the usage: a flag, the value it takes (empty for none) and what it does.
+    // --autoplay has a line for each of its modes, its value naming the mode.
+    struct Flag {
+        std::string_view name;
+        std::string_view value;
+        std::string_view help;
+    };
+    static std::span<const Flag> flags();
+    struct ExitCode {
+        int code;
+        std::string_view meaning;
+    };
+    static std::span<const ExitCode> exitCodes();
+
     static std::string usage();
+    // The same table as a manual page in section 6 (roff), for the installed game.
+    static std::string manualPage();
+    // "busline VERSION", the version the build and its package carry.
+    static std::string version();
 };
 
 }  // namespace busline
