@@ -30,7 +30,7 @@ TEST(CommandLineTest, DefaultsStartAtBuildIndexZeroOnTheSaveFile) {
     EXPECT_FALSE(o.save) << "the player's save file";
     EXPECT_EQ(o.scene.index, 0);
     EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 30);
-    EXPECT_EQ(o.content, BUSLINE_CONTENT_DIR);
+    EXPECT_TRUE(o.content.empty()) << "the game looks for its content";
     EXPECT_EQ(CommandLine::parse({"--scene", "3"}).options.scene.index, 3);
 }
 

@@ -381,6 +381,15 @@ std::span<const CommandLine::ExitCode> CommandLine::exitCodes() { return kExitCo
 
 std::string CommandLine::version() { return "busline " BUSLINE_VERSION; }
 
+std::vector<std::filesystem::path> CommandLine::contentFolders(
+    const std::filesystem::path& executableFolder, const char* environment) {
+    std::vector<std::filesystem::path> out;
+    if (environment && *environment) out.emplace_back(environment);
+    out.push_back(executableFolder / "content");
+    out.push_back(executableFolder / ".." / "share" / "games" / "busline");
+    return out;
+}
+
 std::string CommandLine::usage() {
     // The modes of --autoplay are one choice: [--autoplay city N | parking N | ...].
     std::vector<std::string> synopsis{"usage: busline"};

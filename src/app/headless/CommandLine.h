@@ -29,7 +29,8 @@ struct Options {
         int level = 0;
     };
     std::optional<Autoplay> autoplay;
-    std::filesystem::path content = BUSLINE_CONTENT_DIR;
+    // Empty unless --content names it: then the game looks for its content (see contentFolders).
+    std::filesystem::path content;
     // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
     // some seconds (--screenshot FILE --after S), a frame-time report over N frames
     // (--report-frames N), the level driven on the autopilot (--autodrive), keys pressed at
@@ -87,6 +88,11 @@ public:
     static std::span<const ExitCode> exitCodes();
 
     static std::string usage();
+    // Where the game looks for its content without --content, first first: $BUSLINE_CONTENT,
+    // content/ beside the executable (a build folder), ../share/games/busline from the
+    // executable's folder (an installed game, wherever its prefix is).
+    static std::vector<std::filesystem::path> contentFolders(
+        const std::filesystem::path& executableFolder, const char* environment);
     // The same table as a manual page in section 6 (roff), for the installed game.
     static std::string manualPage();
     // "busline VERSION", the version the build and its package carry.
