@@ -40,6 +40,10 @@ got="$("$game" --version)"
 out="$(env -u BUSLINE_CONTENT "$game" --headless --save :memory: --autoplay city 0)" ||
   fail "the installed game's city autoplay failed: $(tail -5 <<<"$out")"
 grep -q "completed: coins" <<<"$out" || fail "no completion: $(tail -5 <<<"$out")"
+# A content folder that is asked for but holds no build list is named, with exit code 1.
+mkdir "$root/empty"
+if msg="$("$game" --headless --content "$root/empty" 2>&1)"; then fail "an empty --content ran"; fi
+grep -qF "$root/empty (no build.json)" <<<"$msg" || fail "the folder looked in is not named: $msg"
 for f in applications/busline.desktop icons/hicolor/48x48/apps/busline.png \
          icons/hicolor/128x128/apps/busline.png icons/hicolor/256x256/apps/busline.png \
          icons/hicolor/scalable/apps/busline.svg metainfo/org.busline.Busline.metainfo.xml \
