@@ -29,20 +29,14 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/busline.metainfo.xml
 install(FILES ${CMAKE_BINARY_DIR}/packaging/org.busline.Busline.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-# The manual page and the changelog go compressed, as Debian keeps them; -n leaves the time out
-# so the same input makes the same package.
+# The changelog goes compressed, as Debian keeps it (the manual page is made in src/).
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog
                @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/busline.6.gz
-                   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/busline.6 >
-                           ${CMAKE_BINARY_DIR}/packaging/busline.6.gz
-                   DEPENDS ${CMAKE_BINARY_DIR}/busline.6)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
                    COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog >
                            ${CMAKE_BINARY_DIR}/packaging/changelog.gz
                    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
-add_custom_target(busline-packaging ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/busline.6.gz
-                                                ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_target(busline-packaging ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/busline.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/docs/player-guide.md
