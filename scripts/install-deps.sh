@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core libtinygltf-dev openssl
   clang libclang-rt-14-dev ccache
+  lintian desktop-file-utils appstream man-db
 )
 
 missing=()

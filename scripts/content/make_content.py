@@ -37,6 +37,7 @@ The modules, one for each thing built:
                 furniture, the garage's showroom, each city level's time of day and weather
     scene_sounds.py  the sound sources the scenes carry
     sounds.py   the sound files in content/sounds/ and the list of them
+    icon.py     the game's icon for the desktop, scalable and in the hicolor sizes
 
 Adding a module takes one import and one write line in `generate`, as parking's:
 
@@ -59,6 +60,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import camera_paths  # noqa: E402
 import city  # noqa: E402
 import daily_reward  # noqa: E402
+import icon  # noqa: E402
 import looks  # noqa: E402
 import menu  # noqa: E402
 import models  # noqa: E402
@@ -102,6 +104,8 @@ def generate(write):
     write("scenes/profile.json", profile_screen.scene())
     write("scenes/daily_reward.json", daily_reward.scene())
     for relative, data in sounds.files().items():
+        write(relative, data)
+    for relative, data in icon.files():
         write(relative, data)
 
 

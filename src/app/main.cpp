@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
+#include "platform/scene/ContentPath.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,11 +17,30 @@ int main(int argc, char** argv) {
         std::cerr << "busline: " << parsed.error << "\n\n" << busline::CommandLine::usage();
         return 2;
     }
-    const busline::Options& o = parsed.options;
+    busline::Options& o = parsed.options;
     if (o.help) {
         std::cout << busline::CommandLine::usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << busline::CommandLine::version() << '\n';
+        return 0;
+    }
+    std::vector<std::filesystem::path> folders{o.content};
+    if (o.content.empty()) {
+        std::error_code ec;
+        std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+        if (ec) self = std::filesystem::absolute(argv[0], ec);
+        folders = busline::CommandLine::contentFolders(self.parent_path(),
+                                                       std::getenv("BUSLINE_CONTENT"));
+    }
+    std::string lookError;
+    const auto content = bl::ContentPath::find(folders, lookError);
+    if (!content) {
+        std::cerr << "busline: " << lookError << '\n';
+        return 1;
+    }
+    o.content = *content;
     try {
         if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
         bool windowOnly =

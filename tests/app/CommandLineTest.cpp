@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/headless/CommandLine.h"
 
 namespace busline {
@@ -28,7 +30,7 @@ TEST(CommandLineTest, DefaultsStartAtBuildIndexZeroOnTheSaveFile) {
     EXPECT_FALSE(o.save) << "the player's save file";
     EXPECT_EQ(o.scene.index, 0);
     EXPECT_DOUBLE_EQ(o.frameTime, 1.0 / 30);
-    EXPECT_EQ(o.content, BUSLINE_CONTENT_DIR);
+    EXPECT_TRUE(o.content.empty()) << "the game looks for its content";
     EXPECT_EQ(CommandLine::parse({"--scene", "3"}).options.scene.index, 3);
 }
 
@@ -89,6 +91,61 @@ TEST(CommandLineTest, AutoplayTakesAModeAndALevel) {
         EXPECT_EQ(parsed.options.autoplay->mode, c.mode);
         EXPECT_EQ(parsed.options.autoplay->level, c.level);
     }
+}
+
+// Each line of the option table is a flag the parser takes, with the value it names, and the
+// usage and the manual page show it; every autoplay mode the parser takes has a line.
+TEST(CommandLineTest, UsageAndManualPageListEveryOption) {
+    const std::string usage = CommandLine::usage();
+    const std::string manual = CommandLine::manualPage();
+    auto roff = [](std::string text) {
+        for (size_t at = 0; (at = text.find('-', at)) != std::string::npos; at += 2) {
+            text.insert(at, "\\");
+        }
+        return text;
+    };
+    std::vector<std::string> autoplayModes;
+    for (const CommandLine::Flag& f : CommandLine::flags()) {
+        const std::string name(f.name);
+        const std::string value(f.value);
+        std::vector<std::string> args{"--headless", name};
+        if (name == "--autoplay") {
+            const std::string mode = value.substr(0, value.find(' '));
+            autoplayModes.push_back(mode);
+            args.push_back(mode);
+            if (value.find(' ') != std::string::npos) args.push_back("0");
+        } else if (!value.empty()) {
+            args.push_back("x");
+        }
+        const std::string error = CommandLine::parse(args).error;
+        EXPECT_EQ(error.find("unknown flag"), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(error.find("takes no value"), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(error.find("needs a value"), std::string::npos) << name << ": " << error;
+        const std::string spelled = value.empty() ? name : name + " " + value;
+        EXPECT_NE(usage.find("  " + spelled), std::string::npos) << spelled;
+        EXPECT_NE(manual.find(".B " + roff(name)), std::string::npos) << name;
+        EXPECT_NE(manual.find(roff(std::string(f.help.substr(0, 30)))), std::string::npos) << name;
+    }
+    for (const char* mode :
+         {"city", "parking", "offroad", "scripted", "openworld", "menu", "startup"}) {
+        EXPECT_NE(std::ranges::find(autoplayModes, mode), autoplayModes.end()) << mode;
+    }
+    for (const CommandLine::ExitCode& e : CommandLine::exitCodes()) {
+        EXPECT_NE(usage.find("  " + std::to_string(e.code) + "  "), std::string::npos) << e.code;
+        EXPECT_NE(manual.find(".B " + std::to_string(e.code)), std::string::npos) << e.code;
+    }
+    EXPECT_EQ(CommandLine::parse({"--flyover"}).error, "unknown flag '--flyover'");
+}
+
+TEST(CommandLineTest, HelpAndVersionNeedNothingElse) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--version", "--script", "a"},
+                                          {"--help", "--autoplay", "city", "0"},
+                                          {"-h"}}) {
+        auto parsed = CommandLine::parse(args);
+        EXPECT_EQ(parsed.error, "") << args[0];
+        EXPECT_TRUE(parsed.options.help || parsed.options.version) << args[0];
+    }
+    EXPECT_EQ(CommandLine::parse({"--version=2"}).error, "--version takes no value");
 }
 
 }  // namespace

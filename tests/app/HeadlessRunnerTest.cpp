@@ -15,6 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+Options onContent() {
+    Options options;
+    options.content = BUSLINE_CONTENT_DIR;
+    return options;
+}
+
 // Runs the game on the real content, as the executable does, with a script written for the test.
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
@@ -22,7 +28,7 @@ protected:
         std::error_code ignored;
         fs::remove(script, ignored);
     }
-    int run(const std::string& text, Options options = {}) {
+    int run(const std::string& text, Options options = onContent()) {
         std::ofstream(script) << text;
         options.headless = true;
         options.save = ":memory:";
@@ -55,7 +61,7 @@ TEST_F(HeadlessRunnerTest, AFailingLineExitsOneNamingFileLineAndReason) {
 }
 
 TEST_F(HeadlessRunnerTest, TheStartSceneAndFrameTimeComeFromTheOptions) {
-    Options options;
+    Options options = onContent();
     options.frameTime = 0.25;
     options.scene = SceneRef::parse("Startup");
     EXPECT_EQ(run("frames 2\nexpect value /Canvas/Title#Text.fontSize 120\n", options), 0)
@@ -64,14 +70,14 @@ TEST_F(HeadlessRunnerTest, TheStartSceneAndFrameTimeComeFromTheOptions) {
 }
 
 TEST_F(HeadlessRunnerTest, AGameThatCannotStartExitsOne) {
-    Options options;
+    Options options = onContent();
     options.scene = SceneRef::byIndex(99);
     EXPECT_EQ(run("dump\n", options), 1);
     EXPECT_NE(err.str().find("the game cannot start: no scene with build index 99 in the build"),
               std::string::npos)
         << err.str();
 
-    Options missing;
+    Options missing = onContent();
     missing.headless = true;
     missing.save = ":memory:";
     missing.script = "no/such/script.scn";
@@ -80,7 +86,7 @@ TEST_F(HeadlessRunnerTest, AGameThatCannotStartExitsOne) {
 }
 
 TEST_F(HeadlessRunnerTest, WithoutAScriptAFixedRunOfFramesIsReported) {
-    Options options;
+    Options options = onContent();
     options.headless = true;
     options.save = ":memory:";
     EXPECT_EQ(HeadlessRunner(options, out, err).run(), 0) << err.str();
@@ -90,7 +96,7 @@ TEST_F(HeadlessRunnerTest, WithoutAScriptAFixedRunOfFramesIsReported) {
 }
 
 TEST_F(HeadlessRunnerTest, TheDemoPlaysToItsEndWithItsCommentsShown) {
-    EXPECT_EQ(HeadlessRunner(Options{}, out, err).runDemo(), 0) << out.str() << err.str();
+    EXPECT_EQ(HeadlessRunner(onContent(), out, err).runDemo(), 0) << out.str() << err.str();
     EXPECT_EQ(out.str().rfind("# ", 0), 0u) << "the demo opens with a comment";
     EXPECT_EQ(out.str().find("\"ok\":false"), std::string::npos);
 }
@@ -109,7 +115,7 @@ protected:
     }
     int runOn(const fs::path& save, const std::string& text) {
         std::ofstream(script) << text;
-        Options options;
+        Options options = onContent();
         options.headless = true;
         options.save = save.string();
         options.script = script;
@@ -126,7 +132,7 @@ protected:
 };
 
 TEST_F(HeadlessRunnerEdgeTest, ScriptThatIsAFolderIsRefused) {
-    Options options;
+    Options options = onContent();
     options.headless = true;
     options.save = ":memory:";
     options.script = folder;

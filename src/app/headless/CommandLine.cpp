@@ -11,12 +11,128 @@ namespace busline {
 
 namespace {
 
+constexpr CommandLine::Flag kFlags[] = {
+    {"--headless", "", "run without a window; with --script, run a scenario"},
+    {"--save", "PATH",
+     "the save file, or :memory: to keep saved data in memory only (default: the player's save "
+     "file, $XDG_DATA_HOME/busline/save.db; the demo keeps it in memory)"},
+    {"--scene", "INDEX|NAME", "the scene to start in, by build index or name (default 0)"},
+    {"--script", "FILE", "a scenario console script (see docs/scenario-console.md)"},
+    {"--frame-time", "S", "real seconds a frame lasts, above 0 and at most 1 (default 1/30)"},
+    {"--content", "DIR",
+     "the content folder (default: $BUSLINE_CONTENT, else the one beside the executable in a "
+     "build folder, else the installed one)"},
+    {"--autoplay", "city N", "from the main menu, play city level N (from 0) on the autopilot"},
+    {"--autoplay", "parking N", "from the main menu, park in parking level N on the autopilot"},
+    {"--autoplay", "offroad N",
+     "from the main menu, drive off-road level N on the autopilot: pick-up, drop-off"},
+    {"--autoplay", "scripted N",
+     "from the main menu, play scripted level N through its level screen and next button"},
+    {"--autoplay", "openworld",
+     "from the main menu, tour the open world on the autopilot: three stops, a refuel for "
+     "coins, then Home"},
+    {"--autoplay", "menu", "tour the garage: browse, a refused and a good purchase, select"},
+    {"--autoplay", "startup",
+     "from build index 0 to the main menu: consent, profile, daily reward, each step printed"},
+    {"--date", "YYYY-MM-DD", "the calendar day the daily reward counts as today"},
+    {"--set", "SECTION.KEY=VALUE",
+     "override one entry of content/settings.json, as in --set ads.fillRate=0 or --set "
+     "consent.required=true (repeatable)"},
+    {"--no-internet-lock", "",
+     "play without the internet lock (short for --set internetLock.enabled=false)"},
+    {"--windowed", "WxH", "open a window of that size (default: fullscreen; F11 toggles)"},
+    {"--screenshot", "FILE", "save a PNG of the window after --after seconds, then quit"},
+    {"--after", "S", "the seconds before --screenshot takes its picture (0 to 3600)"},
+    {"--report-frames", "N", "print the mean and 99th-percentile frame time of N frames, quit"},
+    {"--autodrive", "",
+     "skip the opening, start the engine and drive the route on the autopilot (for screenshots "
+     "and checks)"},
+    {"--keys", "S:KEY,...",
+     "press these keys (SDL names: Return, Escape, W) at these seconds, as in --keys "
+     "1:Return,8.5:Escape; +KEY holds it down, -KEY lets it go. The seconds of --keys and "
+     "--after are counted on the frame clock: each frame counts as one --frame-time, whatever "
+     "the machine's speed, and runs on through pauses, when game time stands still"},
+    {"--until-complete", "S",
+     "quit when the level's completion panel shows (exit 0); exit 1 if the failure panel shows "
+     "or S game seconds pass first"},
+    {"--quit-after", "S", "quit after S game seconds (exit 0)"},
+    {"--sound-marks", "FILE",
+     "write a line a frame: the game time and the sample frames mixed so far, to line up a "
+     "capture of the sound with the game"},
+    {"--help", "", "print this usage and exit (also -h)"},
+    {"--version", "", "print the game's version and exit"},
+};
+
+constexpr CommandLine::ExitCode kExitCodes[] = {
+    {0, "done: the run, scenario or autoplay did what it set out to do"},
+    {1,
+     "a scenario line or an autoplay failed, the game could not start, or --until-complete saw "
+     "no completion"},
+    {2, "a bad command line"},
+};
+
+constexpr std::string_view kWithoutDisplay =
+    "Without --headless, busline opens its window; with no display to open it on (no DISPLAY, "
+    "WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn) on the console.";
+
+bool known(const std::string& flag) {
+    return flag == "-h" ||
+           std::ranges::any_of(kFlags, [&](const CommandLine::Flag& f) { return f.name == flag; });
+}
+
 bool takesValue(const std::string& flag) {
-    return flag == "--save" || flag == "--scene" || flag == "--script" || flag == "--frame-time" ||
-           flag == "--content" || flag == "--windowed" || flag == "--screenshot" ||
-           flag == "--after" || flag == "--report-frames" || flag == "--keys" ||
-           flag == "--until-complete" || flag == "--quit-after" || flag == "--sound-marks" ||
-           flag == "--date" || flag == "--set";
+    return flag != "--autoplay" && std::ranges::any_of(kFlags, [&](const CommandLine::Flag& f) {
+               return f.name == flag && !f.value.empty();
+           });
+}
+
+// Pieces of text (words, or the items of a synopsis) laid out in lines of at most width
+// columns, starting at column first; each line after the first is indented.
+std::string wrap(const std::vector<std::string>& pieces, size_t first, size_t indent,
+                 size_t width = 79) {
+    std::string out;
+    size_t column = first;
+    bool pieceOnLine = false;
+    for (const std::string& piece : pieces) {
+        if (pieceOnLine && column + 1 + piece.size() > width) {
+            out += '\n' + std::string(indent, ' ');
+            column = indent;
+            pieceOnLine = false;
+        }
+        if (pieceOnLine) {
+            out += ' ';
+            ++column;
+        }
+        out += piece;
+        column += piece.size();
+        pieceOnLine = true;
+    }
+    return out;
+}
+
+std::string wrap(std::string_view text, size_t first, size_t indent) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find(' ', at), text.size());
+        words.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return wrap(words, first, indent);
+}
+
+// "--flag VALUE", as the usage and the manual page name a line of the table.
+std::string spelled(const CommandLine::Flag& f) {
+    return std::string(f.name) + (f.value.empty() ? "" : " ") + std::string(f.value);
+}
+
+// Roff reads a backslash as an escape and a bare '-' as a hyphen; option names need the minus.
+std::string roff(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '-') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 std::string readKeys(const std::string& text, std::vector<Options::KeyPress>& out) {
@@ -113,22 +229,24 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             value = flag.substr(eq + 1);
             flag.resize(eq);
         }
-        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--autodrive") {
+        if (!known(flag)) {
+            out.error = (flag.starts_with("-") ? "unknown flag '" : "unexpected argument '") +
+                        args[i] + "'";
+            return out;
+        }
+        if (flag != "--autoplay" && !takesValue(flag)) {
             if (value) {
                 out.error = flag + " takes no value";
                 return out;
+            }
+            if (flag == "--no-internet-lock") {
+                o.settings.push_back("internetLock.enabled=false");
+                continue;
             }
             (flag == "--headless"    ? o.headless
              : flag == "--autodrive" ? o.autodrive
+             : flag == "--version"   ? o.version
                                      : o.help) = true;
-            continue;
-        }
-        if (flag == "--no-internet-lock") {
-            if (value) {
-                out.error = flag + " takes no value";
-                return out;
-            }
-            o.settings.push_back("internetLock.enabled=false");
             continue;
         }
         if (flag == "--autoplay") {
@@ -165,11 +283,6 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             }
             o.autoplay = Options::Autoplay{mode, n};
             continue;
-        }
-        if (!takesValue(flag)) {
-            out.error = (flag.starts_with("-") ? "unknown flag '" : "unexpected argument '") +
-                        args[i] + "'";
-            return out;
         }
         if (!value) {
             if (i + 1 == args.size()) {
@@ -261,8 +374,9 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             return out;
         }
     }
-    if (o.script && !o.headless && !o.help) out.error = "--script needs --headless";
-    if (o.autoplay && !o.headless && !o.help) out.error = "--autoplay needs --headless";
+    if (o.help || o.version) return out;
+    if (o.script && !o.headless) out.error = "--script needs --headless";
+    if (o.autoplay && !o.headless) out.error = "--autoplay needs --headless";
     if (o.autoplay && o.script) out.error = "--autoplay and --script do not go together";
     if (sawAfter && !o.screenshot) out.error = "--after needs --screenshot";
     if (o.headless &&
@@ -279,56 +393,70 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     return out;
 }
 
+std::span<const CommandLine::Flag> CommandLine::flags() { return kFlags; }
+
+std::span<const CommandLine::ExitCode> CommandLine::exitCodes() { return kExitCodes; }
+
+std::string CommandLine::version() { return "busline " BUSLINE_VERSION; }
+
+std::vector<std::filesystem::path> CommandLine::contentFolders(
+    const std::filesystem::path& executableFolder, const char* environment) {
+    std::vector<std::filesystem::path> out;
+    if (environment && *environment) out.emplace_back(environment);
+    out.push_back(executableFolder / "content");
+    out.push_back(executableFolder / ".." / "share" / "games" / "busline");
+    return out;
+}
+
 std::string CommandLine::usage() {
-    return "usage: busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE]\n"
-           "               [--frame-time S] [--content DIR] [--autoplay city N | menu]\n"
-           "               [--windowed WxH] [--screenshot FILE --after S] [--report-frames N]\n"
-           "               [--autodrive] [--keys S:KEY,...] [--until-complete S]\n"
-           "               [--quit-after S] [--sound-marks FILE]\n"
-           "               [--autoplay startup] [--date YYYY-MM-DD] [--set SECTION.KEY=VALUE]\n"
-           "               [--no-internet-lock]\n"
-           "\n"
-           "  --headless        run without a window; with --script, run a scenario\n"
-           "  --save PATH       the save file, or :memory: to keep saved data in memory only\n"
-           "                    (default: the player's save file; the demo keeps it in memory)\n"
-           "  --scene S         the scene to start in, by build index or name (default 0)\n"
-           "  --script FILE     a scenario console script (see docs/scenario-console.md)\n"
-           "  --frame-time S    real seconds a frame lasts, above 0 and at most 1 (default 1/30)\n"
-           "  --content DIR     the content folder (default: the one the game was built with)\n"
-           "  --autoplay city N from the main menu, play city level N (from 0) on the autopilot\n"
-           "  --autoplay menu   tour the garage: browse, a refused and a good purchase, select\n"
-           "  --autoplay openworld  from the main menu, tour the open world on the autopilot:\n"
-           "                    three stops, a refuel for coins, then Home\n"
-           "  --autoplay startup from build index 0 to the main menu: consent, profile, daily\n"
-           "                    reward, each step printed\n"
-           "  --date YYYY-MM-DD the calendar day the daily reward counts as today\n"
-           "  --set S.K=VALUE   override one entry of content/settings.json, as in\n"
-           "                    --set ads.fillRate=0 or --set consent.required=true (repeatable)\n"
-           "  --no-internet-lock  play without the internet lock (--set "
-           "internetLock.enabled=false)\n"
-           "  --windowed WxH    open a window of that size (default: fullscreen; F11 toggles)\n"
-           "  --screenshot FILE save a PNG of the window after --after S seconds, then quit\n"
-           "  --report-frames N print the mean and 99th-percentile frame time of N frames, quit\n"
-           "  --autodrive       skip the opening, start the engine and drive the route on the\n"
-           "                    autopilot (for screenshots and checks)\n"
-           "  --keys S:KEY,...  press these keys (SDL names: Return, Escape, W) at these\n"
-           "                    seconds, as in --keys 1:Return,8.5:Escape; +KEY holds it\n"
-           "                    down, -KEY lets it go\n"
-           "                    The seconds of --keys and --after are counted on the frame\n"
-           "                    clock: each frame counts as one --frame-time, whatever the\n"
-           "                    machine's speed, and runs on through pauses, when game time\n"
-           "                    stands still\n"
-           "  --until-complete S quit when the level's completion panel shows (exit 0); exit 1\n"
-           "                    if the failure panel shows or S game seconds pass first\n"
-           "  --quit-after S    quit after S game seconds (exit 0)\n"
-           "  --sound-marks FILE write a line a frame: the game time and the sample frames\n"
-           "                    mixed so far, to line up a capture of the sound with the game\n"
-           "\n"
-           "Without --headless, busline opens its window; with no display to open it on (no\n"
-           "DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), it plays its demo (content/demo.scn)\n"
-           "on the console.\n"
-           "Exit codes: 0 done, 1 a scenario line failed, the game could not start or\n"
-           "--until-complete saw no completion, 2 a bad command line.\n";
+    // The modes of --autoplay are one choice: [--autoplay city N | parking N | ...].
+    std::vector<std::string> synopsis{"usage: busline"};
+    for (size_t i = 0; i < std::size(kFlags); ++i) {
+        const Flag& f = kFlags[i];
+        const bool opens = i == 0 || kFlags[i - 1].name != f.name;
+        const bool closes = i + 1 == std::size(kFlags) || kFlags[i + 1].name != f.name;
+        synopsis.push_back((opens ? "[" + spelled(f) : "| " + std::string(f.value)) +
+                           (closes ? "]" : ""));
+    }
+    std::string out = wrap(synopsis, 0, 15) + "\n\n";
+    for (const Flag& f : kFlags) {
+        std::string line = "  " + spelled(f);
+        line += line.size() < 22 ? std::string(22 - line.size(), ' ')
+                                 : std::string("\n") + std::string(22, ' ');
+        out += line + wrap(f.help, 22, 22) + '\n';
+    }
+    out += '\n' + wrap(kWithoutDisplay, 0, 0) + "\n\nExit codes:\n";
+    for (const ExitCode& e : kExitCodes) {
+        out += "  " + std::to_string(e.code) + "  " + wrap(e.meaning, 5, 5) + '\n';
+    }
+    return out;
+}
+
+std::string CommandLine::manualPage() {
+    std::string out = ".TH BUSLINE 6 \"\" \"busline " BUSLINE_VERSION "\" \"Games\"\n";
+    out += ".SH NAME\nbusline \\- drive a city bus: routes, stops, passengers, parking\n";
+    out += ".SH SYNOPSIS\n.B busline\n.RI [ OPTIONS ]\n";
+    out +=
+        ".SH DESCRIPTION\nA single\\-player bus\\-driving game: city routes with stops and "
+        "passengers, parking tasks, off\\-road runs and an open world, with a garage, coins "
+        "and progress saved as you play.\n.PP\n" +
+        roff(kWithoutDisplay) + "\n.SH OPTIONS\n";
+    for (const Flag& f : kFlags) {
+        out += ".TP\n.B " + roff(f.name);
+        if (!f.value.empty()) out += " \"" + roff(f.value) + "\"";
+        out += '\n' + roff(f.help) + '\n';
+    }
+    out += ".SH EXIT STATUS\n";
+    for (const ExitCode& e : kExitCodes) {
+        out += ".TP\n.B " + std::to_string(e.code) + '\n' + roff(e.meaning) + '\n';
+    }
+    out +=
+        ".SH ENVIRONMENT\n.TP\n.B BUSLINE_CONTENT\nthe content folder, when no \\-\\-content "
+        "is given\n.TP\n.B XDG_DATA_HOME\nwhere the save file lives (busline/save.db)\n";
+    out +=
+        ".SH FILES\n.TP\n.I /usr/share/games/busline\nthe game's scenes, models and "
+        "sounds\n.TP\n.I /usr/share/doc/busline/player\\-guide.md\nthe player's guide\n";
+    return out;
 }
 
 }  // namespace busline

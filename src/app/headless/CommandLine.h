@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless/SceneRef.h"
@@ -13,6 +15,7 @@ namespace busline {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     // ":memory:" keeps the saved data in memory; none means the default save file.
     std::optional<std::string> save;
     SceneRef scene = SceneRef::byIndex(0);
@@ -26,7 +29,8 @@ struct Options {
         int level = 0;
     };
     std::optional<Autoplay> autoplay;
-    std::filesystem::path content = BUSLINE_CONTENT_DIR;
+    // Empty unless --content names it: then the game looks for its content (see contentFolders).
+    std::filesystem::path content;
     // The desktop window: its size when not fullscreen (--windowed WxH), a picture of it after
     // some seconds (--screenshot FILE --after S), a frame-time report over N frames
     // (--report-frames N), the level driven on the autopilot (--autodrive), keys pressed at
@@ -58,13 +62,8 @@ struct Options {
     std::vector<std::string> settings;
 };
 
-// Reads busline's command line:
-//   busline [--headless] [--save PATH] [--scene INDEX|NAME] [--script FILE] [--frame-time S]
-//           [--content DIR] [--autoplay city LEVEL | menu]
-//           [--windowed WxH] [--screenshot FILE --after S] [--report-frames N] [--autodrive]
-//           [--keys S:KEY,...] [--until-complete S] [--quit-after S] [--sound-marks FILE]
-//           [--date YYYY-MM-DD] [--set S.K=VALUE]
-// A flag's value follows it ("--save x.db") or is joined to it ("--save=x.db").
+// Reads busline's command line. A flag's value follows it ("--save x.db") or is joined to it
+// ("--save=x.db"). The usage and the manual page are both written from the option table.
 class CommandLine {
 public:
     struct Parsed {
@@ -73,7 +72,31 @@ public:
     };
     // The arguments after the program's name.
     static Parsed parse(const std::vector<std::string>& args);
+
+    // One line of the usage: a flag, the value it takes (empty for none) and what it does.
+    // --autoplay has a line for each of its modes, its value naming the mode.
+    struct Flag {
+        std::string_view name;
+        std::string_view value;
+        std::string_view help;
+    };
+    static std::span<const Flag> flags();
+    struct ExitCode {
+        int code;
+        std::string_view meaning;
+    };
+    static std::span<const ExitCode> exitCodes();
+
     static std::string usage();
+    // Where the game looks for its content without --content, first first: $BUSLINE_CONTENT,
+    // content/ beside the executable (a build folder), ../share/games/busline from the
+    // executable's folder (an installed game, wherever its prefix is).
+    static std::vector<std::filesystem::path> contentFolders(
+        const std::filesystem::path& executableFolder, const char* environment);
+    // The same table as a manual page in section 6 (roff), for the installed game.
+    static std::string manualPage();
+    // "busline VERSION", the version the build and its package carry.
+    static std::string version();
 };
 
 }  // namespace busline

@@ -1,6 +1,8 @@
 #include "platform/scene/ContentPath.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace bl {
@@ -55,6 +57,41 @@ std::optional<fs::path> ContentPath::resolve(std::string_view relative, std::str
         return std::nullopt;
     }
     return real;
+}
+
+namespace {
+
+// Why the folder cannot serve as the content folder; empty when its build list reads.
+std::string lacks(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return "no such folder";
+    std::ifstream in(folder / "build.json");
+    if (!in) return "no build.json";
+    const auto document = nlohmann::json::parse(in, nullptr, false);
+    if (document.is_discarded()) return "build.json is not JSON";
+    const auto scenes = document.is_object() ? document.find("scenes") : document.end();
+    if (!document.is_object() || scenes == document.end() || !scenes->is_array() ||
+        scenes->empty()) {
+        return "build.json lists no scenes";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<fs::path> ContentPath::find(const std::vector<fs::path>& folders,
+                                          std::string& error) {
+    error = "no content folder holds a build list with scenes; looked in:";
+    for (const fs::path& folder : folders) {
+        const std::string why = lacks(folder);
+        if (why.empty()) {
+            error.clear();
+            return folder.lexically_normal();
+        }
+        error += "\n  " + folder.string() + " (" + why + ")";
+    }
+    if (folders.empty()) error += " nowhere";
+    return std::nullopt;
 }
 
 }  // namespace bl

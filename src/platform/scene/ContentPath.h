@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bl {
 
@@ -23,6 +24,11 @@ public:
     // Why a path written in content may not be used, judged by its spelling alone; empty when
     // it may.
     static std::string refuse(std::string_view relative);
+
+    // The first of these folders that holds a readable build list (build.json with a list of
+    // scenes); nothing when none does, with the folders looked in and what each lacked.
+    static std::optional<std::filesystem::path> find(
+        const std::vector<std::filesystem::path>& folders, std::string& error);
 
 private:
     std::filesystem::path m_root;
