@@ -7,7 +7,8 @@ import hud
 import props
 import town
 import world_edge
-from objects import box_collider, comp, cut_scene, mesh, obj, ref, vec
+from objects import (box_collider, comp, cut_scene, follow_camera, level_music, mesh, obj, ref,
+                     vec)
 from town import along, crossings, lane_points, unit, yaw
 
 # Each route is a walk over street crossings (column, row) of the inner town, one block at a
@@ -432,12 +433,8 @@ def scene():
         showObjects=[f"/Level Extras/{n}" for n in
                      ("Guide Arrow", "Choir", "Opening Parade", "Rush Hour Jam", "Rehearsal")],
         skipObject=[f"/Skip Props/{p['name']}" for p in opening_props])])
-    camera = obj("Main Camera", position=vec(0, 10, -20), components=[
-        comp("Camera", enabled=False),
-        comp("AudioListener"),
-        comp("FollowCamera", height=7.5, distance=15, pitch=17)])
-    music = obj("Music", components=[comp("AudioSource", clip="city-music", loop=True,
-                                          playOnAwake=True, volume=0.22, music=True)])
+    camera = follow_camera(vec(0, 10, -20), height=7.5, distance=15, pitch=17)
+    music = level_music("city-music")
     return {"objects": [
         manager, camera, music, hud.hud(bus_paths), hud.route_marker(), traffic(), extras(),
         world_edge.edge(*town.EDGE),

@@ -66,6 +66,20 @@ def cut_scene(name, caption, path, children=None):
                children=children)
 
 
+
+def follow_camera(position, height, distance, pitch):
+    """A level's main camera: off until the opening hands over, the listener, following the bus."""
+    return obj("Main Camera", position=position, components=[
+        comp("Camera", enabled=False),
+        comp("AudioListener"),
+        comp("FollowCamera", height=height, distance=distance, pitch=pitch)])
+
+
+def level_music(clip):
+    """A level's own music, looping from the scene's start."""
+    return obj("Music", components=[comp("AudioSource", clip=clip, loop=True, playOnAwake=True,
+                                          volume=0.22, music=True)])
+
 def comp(kind, enabled=True, **fields):
     c = {"type": kind}
     if not enabled:

@@ -18,7 +18,8 @@ import struct
 import garage
 import hud
 import world_edge
-from objects import OFFROAD_INDEX, box_collider, comp, cut_scene, mesh, obj, ref, vec
+from objects import (OFFROAD_INDEX, box_collider, comp, cut_scene, follow_camera, level_music,
+                     mesh, obj, ref, vec)
 from ui import button, call, image, rect, text
 
 SEED = 2027
@@ -585,11 +586,9 @@ def scene():
         offRoadLevelInfo=records,
         skipObject=[])])
     first = g.piece(LEVELS[0])[0]
-    camera = obj("Main Camera", position=vec(first[0], first[2] + 12, first[1] - 20),
-                 components=[comp("Camera", enabled=False), comp("AudioListener"),
-                             comp("FollowCamera", height=7.0, distance=15, pitch=16)])
-    music = obj("Music", components=[comp("AudioSource", clip="offroad-music", loop=True,
-                                          playOnAwake=True, volume=0.22, music=True)])
+    camera = follow_camera(vec(first[0], first[2] + 12, first[1] - 20), height=7.0, distance=15,
+                           pitch=16)
+    music = level_music("offroad-music")
     start = [call("/HUD/Instruction", "SetActive", False), call(manager, "EngineStart")]
     instruction = [
         text("Text", rect(460, 330, 1000, 220), INSTRUCTION, size=38),

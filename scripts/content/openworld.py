@@ -15,8 +15,8 @@ import looks
 import props
 import town
 import world_edge
-from objects import (OPEN_WORLD_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref,
-                     solid_box, vec)
+from objects import (OPEN_WORLD_INDEX, box_collider, comp, cut_scene, flat_box, follow_camera,
+                     level_music, mesh, obj, ref, solid_box, vec)
 from ui import button, call, image, panel, rect, text
 
 RING = 400.0          # centre line of the ring highway from the middle of the map
@@ -514,12 +514,8 @@ def scene():
         skipObject="/Opening Props",
         trafficManager="/Traffic/Manager",
         trafficSpawn="/Traffic/Spawner")])
-    camera = obj("Main Camera", position=vec(0, 12, -170), components=[
-        comp("Camera", enabled=False),
-        comp("AudioListener"),
-        comp("FollowCamera", height=7.5, distance=16, pitch=17)])
-    music = obj("Music", components=[comp("AudioSource", clip="openworld-music", loop=True,
-                                          playOnAwake=True, volume=0.22, music=True)])
+    camera = follow_camera(vec(0, 12, -170), height=7.5, distance=16, pitch=17)
+    music = level_music("openworld-music")
     parade = obj("Opening Props", children=[
         props.figure(f"Person {k + 1}", (LANE + 9, -150 + 2.2 * k), c)
         for k, c in enumerate(["#E85D75", "#5DB7E8", "#F2C230"])])

@@ -9,7 +9,8 @@ import garage
 import hud
 import props
 import world_edge
-from objects import PARKING_INDEX, box_collider, comp, cut_scene, flat_box, mesh, obj, ref, vec
+from objects import (PARKING_INDEX, box_collider, comp, cut_scene, flat_box, follow_camera,
+                     level_music, mesh, obj, ref, vec)
 from ui import button, call, rect, text
 
 # The ground lies beside the town's ring road; level positions are local to its centre, +z
@@ -430,12 +431,8 @@ def scene():
         mainCam="/Main Camera#Camera",
         parkingModeLevelInfo=records,
         skipObject=[])])
-    camera = obj("Main Camera", position=vec(GROUND[0], 12, -60), components=[
-        comp("Camera", enabled=False),
-        comp("AudioListener"),
-        comp("FollowCamera", height=7.5, distance=16, pitch=20)])
-    music = obj("Music", components=[comp("AudioSource", clip="parking-music", loop=True,
-                                          playOnAwake=True, volume=0.22, music=True)])
+    camera = follow_camera(vec(GROUND[0], 12, -60), height=7.5, distance=16, pitch=20)
+    music = level_music("parking-music")
     start = [call("/HUD/Instruction", "SetActive", False),
              call(manager, "EngineStartBtn")]
     instruction = [
