@@ -20,6 +20,15 @@ struct Selectors::Parsed {
 
 namespace {
 
+// The selector in quotes, then what is wrong with it. Built by appending, so that no
+// temporary string is inserted into itself (which some optimisers warn about).
+std::string quoted(std::string_view text, std::string_view complaint) {
+    std::string out;
+    out.reserve(text.size() + complaint.size() + 2);
+    out.append("'").append(text).append("'").append(complaint);
+    return out;
+}
+
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool isDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -153,9 +162,10 @@ Found<Selectors::Parsed> Selectors::parse(std::string_view text) const {
     Found<Parsed> out;
     Parsed& p = out.value;
     Reader r(text);
-    if (r.take("/")) {
+    if (r.peek() == '/') {
+        // The path keeps its leading '/'.
         p.kind = Parsed::Kind::Path;
-        p.text = "/" + r.until('#');
+        p.text = r.until('#');
     } else if (r.take("@")) {
         p.kind = Parsed::Kind::Instance;
         p.text = r.name();
@@ -181,12 +191,12 @@ Found<Selectors::Parsed> Selectors::parse(std::string_view text) const {
         }
         p.ordinal = r.ordinal().value_or(1);
     } else {
-        out.error = "'" + std::string(text) +
-                    "' is not a selector: write /Path/To/Object, @Class, tag:Tag or type:Class";
+        out.error = quoted(
+            text, " is not a selector: write /Path/To/Object, @Class, tag:Tag or type:Class");
         return out;
     }
     if (p.ordinal < 1) {
-        out.error = "'" + std::string(text) + "': objects are counted from #1";
+        out.error = quoted(text, ": objects are counted from #1");
         return out;
     }
     if (r.take("#")) {
@@ -391,7 +401,7 @@ Found<bl::Object*> Selectors::object(std::string_view text) const {
         return out;
     }
     if (p.value.className) {
-        out.error = "'" + std::string(text) + "' names a component; name the object alone";
+        out.error = quoted(text, " names a component; name the object alone");
         return out;
     }
     return resolveObject(p.value);
@@ -406,7 +416,7 @@ Found<ComponentRef> Selectors::component(std::string_view text) const {
     }
     if (p.value.className) {
         if (!p.value.fieldSteps.empty()) {
-            out.error = "'" + std::string(text) + "' names a field; name the component alone";
+            out.error = quoted(text, " names a field; name the component alone");
             return out;
         }
         auto o = resolveObject(p.value);
@@ -419,7 +429,7 @@ Found<ComponentRef> Selectors::component(std::string_view text) const {
     if (p.value.kind == Parsed::Kind::Instance && p.value.steps.empty()) {
         return resolveInstance(p.value.text);
     }
-    out.error = "'" + std::string(text) + "' names an object; name a component as @Class or " +
+    out.error = quoted(text, " names an object; name a component as @Class or ") +
                 std::string(text) + "#Class";
     return out;
 }
@@ -445,8 +455,8 @@ Found<FieldRef> Selectors::field(std::string_view text) const {
         c = resolveInstance(p.value.text);
         steps = &p.value.steps;
     } else {
-        out.error = "'" + std::string(text) +
-                    "' names an object; name a field as OBJ#Class.field or @Class.field";
+        out.error =
+            quoted(text, " names an object; name a field as OBJ#Class.field or @Class.field");
         return out;
     }
     if (!c) {
@@ -454,7 +464,7 @@ Found<FieldRef> Selectors::field(std::string_view text) const {
         return out;
     }
     if (steps->empty()) {
-        out.error = "'" + std::string(text) + "' names a component; add .field";
+        out.error = quoted(text, " names a component; add .field");
         return out;
     }
     return walk(c.value, *steps);
