@@ -5,8 +5,8 @@ panels."""
 import world_edge
 from objects import CITY_INDEX, comp, obj, vec
 from scene_sounds import beeping, interface_sounds, sting, ticking
-from ui import (WHITE, button, call, image, loading_panel, panel, rect, text, video_button,
-                volume_sliders)
+from ui import (WHITE, button, call, image, loading_panel, panel, rect, text, unfocused,
+                video_button, volume_sliders)
 
 ACCENT_GOLD = "#FFD24A"
 FUEL = "/HUD/Fuel"
@@ -69,7 +69,8 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
         ]),
-        button("Horn", rect(1500, 620, 140, 110), "Horn", [], color="#F2C23099"),
+        # H sounds it; Enter while driving must not.
+        unfocused(button("Horn", rect(1500, 620, 140, 110), "Horn", [], color="#F2C23099")),
         obj("Wheel", active=False, children=[
             image("Steering Wheel", rect(60, 700, 320, 320), "#FFFFFF55", sprite="wheel"),
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),

@@ -11,7 +11,7 @@ import props
 import world_edge
 from objects import (PARKING_INDEX, box_collider, comp, cut_scene, flat_box, follow_camera,
                      level_music, mesh, obj, ref, vec)
-from ui import button, call, rect, text
+from ui import button, call, image, rect, text
 
 # The ground lies beside the town's ring road; level positions are local to its centre, +z
 # north, +x east, so a yaw of 0 faces +z and 90 faces +x.
@@ -417,6 +417,7 @@ def scene():
         rules = [
             comp("PlayerCollision", maxHits=3, collisionSound="crash",
                  warningText="/HUD/Warning", effect="/HUD/Parked",
+                 failTitle="/HUD/Sad/Title#Text",
                  levelWaitTimes=WAIT_SECONDS),
             # What PlayerCollision plays its hits on; the bus's own sounds play no crash.
             comp("AudioSource", clip="crash", clipLength=1.2, volume=0.8),
@@ -444,7 +445,8 @@ def scene():
              color="#FF5A36", active=False),
         obj("Parked", active=False, children=[
             text("Title", rect(560, 120, 800, 100), "Parked!", size=80, color="#FFD24A"),
-            text("Stars", rect(560, 220, 800, 80), "* * *", size=64, color="#FFD24A"),
+            obj("Stars", children=[image(f"Star {k + 1}", rect(800 + k * 110, 220, 100, 100),
+                                         "#FFD24A", sprite="star") for k in range(3)]),
         ]),
     ]
     hints = [text("Reverse Hint", rect(710, 1010, 500, 40), "Hold the brake to reverse",

@@ -37,6 +37,14 @@ def button(name, r, label, clicks, active=True, color=ACCENT):
     ], children=[text("Label", r, label, size=34)])
 
 
+def unfocused(b):
+    """A button the keyboard's focus passes by (it has a key of its own)."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["fields"]["navigable"] = False
+    return b
+
+
 def video_button(name, r, label, clicks, active=True, color=ACCENT):
     """A button that plays a rewarded video: its label says so when no video can be had."""
     b = button(name, r, label, clicks, active, color)

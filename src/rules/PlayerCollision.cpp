@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "state/SceneVocabulary.h"
 
@@ -20,6 +21,7 @@ void PlayerCollision::describe(bl::Table<PlayerCollision>& t) {
         .field("collisionSound", &PlayerCollision::collisionSound)
         .field("warningText", &PlayerCollision::warningText)
         .field("effect", &PlayerCollision::effect)
+        .field("failTitle", &PlayerCollision::failTitle)
         .field("levelWaitTimes", &PlayerCollision::levelWaitTimes);
 }
 
@@ -72,6 +74,7 @@ bl::Sequence PlayerCollision::GameFail() {
         if (!ui->ClaimFailure()) co_return;
         if (bl::AudioSource* music = ui->Bg_Music.get()) music->Stop();
         bl::deactivate(ui->vehicleControlsCanvas);
+        if (bl::Text* title = failTitle.get()) title->text = tooManyHits;
         bl::activate(ui->sadPanel);
         co_await bl::seconds(5);
         if ((ui = UiManager::instance.get())) {

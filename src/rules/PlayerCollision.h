@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Sequence.h"
 
 namespace bl {
 class AudioSource;
-}
+class Text;
+}  // namespace bl
 
 namespace busline {
 
@@ -23,9 +25,13 @@ public:
     std::string collisionSound;
     bl::ObjectHandle warningText;
     bl::ObjectHandle effect;
+    // The sad panel's title, which the timed-out failure also uses: a failure on obstacles
+    // writes its own cause there.
+    bl::Handle<bl::Text> failTitle;
     // Seconds each parking level's end cut-scene plays, by level index.
     std::vector<float> levelWaitTimes = std::vector<float>(10, 0.0f);
 
+    static constexpr const char* tooManyHits = "Too many hits";
     static constexpr double warningSeconds = 2;
     // A touch of the same obstacle this soon after the last one is the same knock (the bus
     // bouncing back onto it), not another hit.

@@ -39,7 +39,7 @@ TEST(ServiceOverlay, BannersSitAtTheirAnchorsInsideTheScreen) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(static_cast<int>(c.position)) + " size " +
                          std::to_string(static_cast<int>(size.kind)));
-            const glm::vec4 r = ServiceOverlay::bannerRect(size, c.position);
+            const glm::vec4 r = ServiceOverlay::bannerRect(size, c.position, {1920, 1080});
             EXPECT_GE(r.x, 0);
             EXPECT_GE(r.y, 0);
             EXPECT_LE(r.x + r.z, 1920.01f);
@@ -64,11 +64,23 @@ TEST(ServiceOverlay, BannersSitAtTheirAnchorsInsideTheScreen) {
             }
         }
     }
-    // A full-width adaptive banner spans the screen; a rectangle is taller than a banner.
-    EXPECT_FLOAT_EQ(ServiceOverlay::bannerRect({AdSize::AnchoredAdaptive, 0}, AdPosition::Top).z,
-                    1920);
-    EXPECT_GT(ServiceOverlay::bannerRect({AdSize::MediumRectangle, 0}, AdPosition::Top).w,
-              ServiceOverlay::bannerRect({AdSize::Standard, 0}, AdPosition::Top).w);
+    // A full-width adaptive banner spans the window; the fixed formats keep their size in
+    // pixels whatever the window's, and a window smaller than the banner clips it.
+    EXPECT_FLOAT_EQ(
+        ServiceOverlay::bannerRect({AdSize::AnchoredAdaptive, 0}, AdPosition::Top, {1280, 720}).z,
+        1280);
+    for (glm::vec2 window : {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(800, 600)}) {
+        const glm::vec4 r = ServiceOverlay::bannerRect({AdSize::MediumRectangle, 0},
+                                                       AdPosition::BottomLeft, window);
+        EXPECT_EQ(glm::vec2(r.z, r.w), glm::vec2(300, 250));
+        EXPECT_EQ(glm::vec2(r.x, r.y), glm::vec2(0, window.y - 250));
+        const glm::vec4 standard =
+            ServiceOverlay::bannerRect({AdSize::Standard, 0}, AdPosition::Top, window);
+        EXPECT_EQ(glm::vec2(standard.z, standard.w), glm::vec2(320, 50));
+    }
+    const glm::vec4 clipped =
+        ServiceOverlay::bannerRect({AdSize::MediumRectangle, 0}, AdPosition::Center, {280, 200});
+    EXPECT_EQ(clipped, glm::vec4(0, 0, 280, 200));
 }
 
 TEST(ServiceOverlay, EnterClosesTheAdOnScreenAndAnswersTheConsentForm) {
@@ -164,7 +176,8 @@ struct GameUnderOverlay {
             io.MouseDown[0] = down;
             ImGui::NewFrame();
             painter->paint(engine, {kWidth, kHeight}, !overlay->covering(),
-                           overlay->topInset({kWidth, kHeight}));
+                           overlay->canvasArea({kWidth, kHeight}),
+                           overlay->bannerRects({kWidth, kHeight}));
             overlay->paint({kWidth, kHeight});
             ImGui::Render();
         }
@@ -205,13 +218,15 @@ TEST(ServiceOverlay, TheConsentFormTakesThePointerFromTheGameUnderIt) {
     EXPECT_EQ(w.engine.store().describe(bl::LocalConsent::kStatusKey)->text, "accepted");
 }
 
-// A banner at the top pushes the game's widgets below it: the clock and the pause button along
-// the top of the canvas stay in sight and take taps under the banner's edge, and the banner's
-// own rows give the game nothing.
-TEST(ServiceOverlay, TheGameWidgetsKeepClearOfTheTopBanner) {
+// The banners the menu shows together (the adaptive one at the top, the rectangle at the
+// bottom left) push the game's widgets clear of both: the pause button's corner of the canvas
+// takes a tap where it is drawn now, and the banners' own pixels give the game nothing.
+TEST(ServiceOverlay, TheGameWidgetsKeepClearOfTheBanners) {
     constexpr float kWidth = GameUnderOverlay::kWidth, kHeight = GameUnderOverlay::kHeight;
-    GameUnderOverlay w({}, {1780, 0, 140, 120});  // the pause button's place
-    EXPECT_EQ(w.overlay->topInset({kWidth, kHeight}), 0) << "no banner yet";
+    const glm::vec4 pause{1780, 0, 140, 120};
+    GameUnderOverlay w({}, pause);
+    EXPECT_EQ(w.overlay->canvasArea({kWidth, kHeight}), glm::vec4(0, 0, kWidth, kHeight))
+        << "no banner yet";
 
     const bl::AdSize adaptive{bl::AdSize::AnchoredAdaptive, 0};
     bl::AdId banner = w.ads.createBanner("top", adaptive, AdPosition::Top);
@@ -225,15 +240,19 @@ TEST(ServiceOverlay, TheGameWidgetsKeepClearOfTheTopBanner) {
         w.engine.runFrame(0.1);
         w.ads.beforeFrame();
     }
-    ASSERT_EQ(w.ads.visibleBanners().size(), 2u);
-    const float inset = w.overlay->topInset({kWidth, kHeight});
-    EXPECT_FLOAT_EQ(inset, ServiceOverlay::bannerRect(adaptive, AdPosition::Top).w / 2)
-        << "the top banner alone counts, at the window's scale";
+    const std::vector<glm::vec4> banners = w.overlay->bannerRects({kWidth, kHeight});
+    ASSERT_EQ(banners.size(), 2u);
+    w.tap({kWidth / 2, kHeight / 2});  // one frame lays the canvas out
+    const glm::vec4 drawn = w.painter->toWindow(pause);
+    for (const glm::vec4& b : banners) {
+        EXPECT_FALSE(drawn.x < b.x + b.z && b.x < drawn.x + drawn.z && drawn.y < b.y + b.w &&
+                     b.y < drawn.y + drawn.w);
+    }
 
-    w.tap({1850 / 2.0f, inset / 2});
-    EXPECT_EQ(w.pressed, 0) << "the banner covers the row the button had";
-    w.tap({1850 / 2.0f, inset + 10});
-    EXPECT_EQ(w.pressed, 1) << "the button sits just under the banner";
+    w.tap({kWidth - 5, 5});
+    EXPECT_EQ(w.pressed, 0) << "the top banner covers the row the button had";
+    w.tap({drawn.x + drawn.z / 2, drawn.y + drawn.w / 2});
+    EXPECT_EQ(w.pressed, 1) << "the button where it is drawn now";
 }
 
 }  // namespace

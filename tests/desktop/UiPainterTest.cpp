@@ -185,8 +185,9 @@ TEST_F(UiPainterTest, EnterPressesTheFocusedButtonOfTheTopPanelAndTabMovesOn) {
     EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Paused/Resume")->get<bl::Button>());
 }
 
-// The garage's loading cover goes and leaves the mode choice, whose buttons were there under
-// it all along: Enter is the mode choice's first button's, not the coin counter's above it.
+// The garage's loading cover leaves the keyboard nothing, not even the coin counter drawn above
+// it; once it goes it leaves the mode choice, whose buttons were there under it all along:
+// Enter is the mode choice's first button's, not the counter's.
 TEST_F(UiPainterTest, APanelUncoveredGivesTheKeyboardToItsOwnFirstButton) {
     int city = 0, plus = 0;
     bl::Object* modes = scene->create("Mode", canvas);
@@ -197,15 +198,103 @@ TEST_F(UiPainterTest, APanelUncoveredGivesTheKeyboardToItsOwnFirstButton) {
     button("Plus", {1780, 190, 60, 60}, plus);
     start();
     frame({0, 0}, false);
-    EXPECT_EQ(painter->pressFocused(), "");
-    EXPECT_EQ(plus, 1) << "under the cover, the counter is all there is";
+    EXPECT_EQ(painter->focused().get(), nullptr) << "no highlight over the cover";
+    painter->moveFocus(1);
+    frame({0, 0}, false);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(plus, 0);
 
     cover->setActive(false);
     frame({0, 0}, false);
     EXPECT_EQ(painter->focused().get(), scene->find("/Canvas/Mode/City")->get<bl::Button>());
     EXPECT_EQ(painter->pressFocused(), "");
     EXPECT_EQ(city, 1);
-    EXPECT_EQ(plus, 1);
+    EXPECT_EQ(plus, 0);
+}
+
+// The garage: a button that comes up on the panel (Buy, for a locked bus) takes nothing from
+// the button the player moved to; when the focused one goes, the panel's first open one
+// has it.
+TEST_F(UiPainterTest, OnAPanelTheFocusStaysWhereThePlayerPutIt) {
+    int select = 0, buy = 0, next = 0;
+    bl::Object* garage = scene->create("Garage", canvas);
+    garage->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    bl::Button* selectButton = button("Select", {760, 880, 400, 120}, select, garage);
+    bl::Button* buyButton = button("Buy", {560, 880, 380, 120}, buy, garage);
+    buyButton->object().setActive(false);
+    bl::Button* nextButton = button("Next", {1640, 470, 160, 140}, next, garage);
+    start();
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), selectButton);
+    painter->moveFocus(1);
+    frame({0, 0}, false);
+    ASSERT_EQ(painter->focused().get(), nextButton);
+
+    // A locked bus: Select goes, Buy comes up in its place.
+    selectButton->object().setActive(false);
+    buyButton->object().setActive(true);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), nextButton);
+    EXPECT_EQ(painter->pressFocused(), "");
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(buy, 0);
+
+    // The focused button goes: the panel's first open button takes the keyboard.
+    nextButton->object().setActive(false);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), buyButton);
+}
+
+// A control with a key of its own (the horn's H) comes up with the driving controls and takes
+// no keyboard: Enter while driving presses nothing.
+TEST_F(UiPainterTest, AControlWithAKeyOfItsOwnIsNoPrompt) {
+    int horn = 0;
+    bl::Object* controls = scene->create("Controls", canvas);
+    controls->setActive(false);
+    button("Horn", {1500, 620, 140, 110}, horn, controls)->navigable = false;
+    start();
+    frame({0, 0}, false);
+    controls->setActive(true);
+    frame({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), nullptr);
+    painter->moveFocus(1);
+    EXPECT_NE(painter->pressFocused(), "");
+    EXPECT_EQ(horn, 0);
+    tap({1570, 675});
+    EXPECT_EQ(horn, 1) << "the pointer still presses it";
+}
+
+// Should a banner lie over a button all the same, the button takes neither a tap there nor
+// the keyboard; the panel's other button has it.
+TEST_F(UiPainterTest, AButtonUnderABannerTakesNoTapAndNoFocus) {
+    int under = 0, clear = 0;
+    bl::Object* paused = scene->create("Paused", canvas);
+    paused->add<bl::Image>()->rect = {0, 0, 1920, 1080};
+    button("Resume", {0, 880, 400, 200}, under, paused);
+    bl::Button* restart = button("Restart", {760, 390, 400, 90}, clear, paused);
+    start();
+    // The bottom-left corner of the window, as a 300 x 250 banner lies in a 960 x 540 one.
+    const std::vector<glm::vec4> banner{{0, kHeight - 250, 300, 250}};
+    auto covered = [&](glm::vec2 at, bool down) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+        io.DeltaTime = 1.0f / 60;
+        io.MousePos = ImVec2(at.x, at.y);
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        painter->paint(engine, {kWidth, kHeight}, true, glm::vec4(0), banner);
+        ImGui::Render();
+    };
+    covered({0, 0}, false);
+    EXPECT_EQ(painter->focused().get(), restart);
+    for (int step = 0; step < 3; ++step) {
+        painter->moveFocus(1);
+        covered({0, 0}, false);
+        EXPECT_EQ(painter->focused().get(), restart) << "Tab never lands under the banner";
+    }
+    for (bool down : {false, true, false})
+        covered({100, kHeight - 50}, down);
+    EXPECT_EQ(under, 0);
 }
 
 TEST_F(UiPainterTest, APanelSmallerThanTheScreenKeepsThePointerAndTheKeyboard) {

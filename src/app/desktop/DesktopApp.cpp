@@ -306,9 +306,10 @@ int DesktopApp::run() {
         ImGui::NewFrame();
         ImVec2 display = ImGui::GetIO().DisplaySize;
         const bool covered = overlay.covering();
-        painter.paint(engine, {display.x, display.y}, !covered,
-                      overlay.topInset({display.x, display.y}));
-        minimap.paint(engine, {display.x, display.y}, overlay.topInset({display.x, display.y}));
+        const glm::vec2 window{display.x, display.y};
+        const glm::vec4 area = overlay.canvasArea(window);
+        painter.paint(engine, window, !covered, area, overlay.bannerRects(window));
+        minimap.paint(engine, area);
         overlay.paint({display.x, display.y});
         SaveNotice::paint(engine.store(), {display.x, display.y});
         ImGui::Render();

@@ -117,7 +117,7 @@ glm::vec3 Minimap::nextTarget(glm::vec3 from) {
     return {};
 }
 
-void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
+void Minimap::paint(bl::Engine& engine, glm::vec4 area) {
     LevelHost* host = LevelHost::current.get();
     const bl::Object* bus = host ? host->levelBus().get() : nullptr;
     // Shown while the player drives: not over the opening, a panel or a stop's cut-scene.
@@ -127,20 +127,20 @@ void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
                          !(ui->pauseGame && ui->pauseGame->activeInHierarchy());
     if ((!shown && !whole) || !driving || !bus || !bus->activeInHierarchy()) return;
     refresh(engine);
-    const float scale = (windowSize.y - topInset) / 1080.0f;
+    const float scale = area.w / 1080.0f;
     glm::vec2 low, high;
     glm::vec3 centre;
     float metres;
     if (whole && !m_roads.empty()) {
         // The whole map in the middle of the screen.
         const float side = 900 * scale;
-        low = glm::vec2((windowSize.x - side) / 2, topInset + 90 * scale);
+        low = glm::vec2(area.x + (area.z - side) / 2, area.y + 90 * scale);
         high = low + glm::vec2(side);
         centre = glm::vec3((m_low.x + m_high.x) / 2, 0, (m_low.y + m_high.y) / 2);
         metres = std::max(m_high.x - m_low.x, m_high.y - m_low.y) * 1.05f;
     } else {
         // A square on the left, between the fuel gauge and the steering buttons.
-        low = glm::vec2(30 * scale, topInset + 170 * scale);
+        low = glm::vec2(area.x + 30 * scale, area.y + 170 * scale);
         high = low + glm::vec2(300 * scale);
         centre = bus->position();
         metres = span;

@@ -33,8 +33,9 @@ public:
     // Metres across the map.
     float span = 360;
 
-    // Within an ImGui frame, over the HUD: the map of the level being played, if any.
-    void paint(bl::Engine& engine, glm::vec2 windowSize, float topInset);
+    // Within an ImGui frame, over the HUD: the map of the level being played, if any, placed
+    // on the part of the window the HUD's canvas fills (clear of the banners).
+    void paint(bl::Engine& engine, glm::vec4 area);
 
     // Where a point of the ground lands on a map of `span` metres across centred on `centre`,
     // in the square `low`..`high` of the screen; north (+z) is up.

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/Frustum.h"
+#include "app/desktop/Indicators.h"
 #include "app/desktop/MeshBuilder.h"
 #include "app/desktop/SceneRoots.h"
 #include "app/desktop/TerrainMesh.h"
@@ -488,7 +489,6 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
     float walking = m->animated ? walkAmount(object, phase) : 0;
     // Indicators flash on the side the steered wheels point to.
     int steering = 0;
-    bool flashOn = std::fmod(m_realTime, 0.8) < 0.4;
 
     m_nodeWorld.resize(m->nodes.size());
     const glm::mat4 base = object.worldMatrix();
@@ -496,8 +496,7 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
         const ModelData::Node& n = m->nodes[i];
         if (const bl::Object* bound = childNamed(object, n.name)) {
             m_nodeWorld[i] = bound->worldMatrix();
-            float side = (bound->localRotation() * glm::vec3(0, 0, 1)).x;
-            if (std::abs(side) > 0.08f) steering = side > 0 ? 1 : -1;
+            if (int side = steeredSide(bound->localRotation())) steering = side;
         } else {
             glm::vec3 t = n.translation;
             if (!n.opensWith.empty() && animator && animator->getBool(n.opensWith))
@@ -518,7 +517,8 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
         // Its own light as the model has it; an indicator's only while it flashes, and then
         // whatever the time of day.
         glm::vec4 light(1, 1, 1, 0);
-        if (n.blink != 0) light = n.blink == steering && flashOn ? glm::vec4(1) : glm::vec4(0);
+        if (n.blink != 0)
+            light = indicatorLit(n.blink, steering, m_realTime) ? glm::vec4(1) : glm::vec4(0);
         for (const Model::Group& g : m->nodeGroups[i]) {
             if (g.painted && tint.a <= 0) continue;
             bool seeThrough = g.seeThrough || (g.painted && tint.a < 1);

@@ -15,19 +15,19 @@ namespace {
 
 constexpr float kCanvasWidth = 1920;
 constexpr float kCanvasHeight = 1080;
-constexpr float kPoint = kCanvasHeight / 400;
 
-glm::vec2 sizeInPoints(bl::AdSize size) {
+// A banner's size in window pixels.
+glm::vec2 sizeInPixels(bl::AdSize size, glm::vec2 window) {
     switch (size.kind) {
         case bl::AdSize::Standard: return {320, 50};
         case bl::AdSize::MediumRectangle: return {300, 250};
-        case bl::AdSize::Smart: return {kCanvasWidth / kPoint, 32};
+        case bl::AdSize::Smart: return {window.x, 50};
         case bl::AdSize::AnchoredAdaptive: {
             // An anchored adaptive banner is as wide as asked and about a sixth as high: at
-            // least 50 points, at most 90 or 15 % of the screen's height.
+            // least 50 pixels, at most 90 or 15 % of the window's height.
             const float width =
-                size.width > 0 ? static_cast<float>(size.width) : kCanvasWidth / kPoint;
-            const float most = std::min(90.0f, 0.15f * kCanvasHeight / kPoint);
+                size.width > 0 ? std::min(static_cast<float>(size.width), window.x) : window.x;
+            const float most = std::max(50.0f, std::min(90.0f, 0.15f * window.y));
             return {width, std::clamp(std::round(width / 6.4f), 50.0f, most)};
         }
     }
@@ -58,20 +58,21 @@ bool ServiceOverlay::covering() const {
     return m_ads.fullScreen().has_value() || m_consent.formShowing();
 }
 
-float ServiceOverlay::topInset(glm::vec2 windowSize) const {
-    float bottom = 0;
-    for (const bl::LocalAdNetwork::BannerView& b : m_ads.visibleBanners()) {
-        if (b.position != bl::AdPosition::Top) continue;
-        const glm::vec4 r = bannerRect(b.size, b.position);
-        bottom = std::max(bottom, r.y + r.w);
-    }
-    return bottom * windowSize.y / kCanvasHeight;
+std::vector<glm::vec4> ServiceOverlay::bannerRects(glm::vec2 windowSize) const {
+    std::vector<glm::vec4> out;
+    for (const bl::LocalAdNetwork::BannerView& b : m_ads.visibleBanners())
+        out.push_back(bannerRect(b.size, b.position, windowSize));
+    return out;
 }
 
-glm::vec4 ServiceOverlay::bannerRect(bl::AdSize size, bl::AdPosition position) {
-    const glm::vec2 s = sizeInPoints(size) * kPoint;
-    const float left = 0, centre = (kCanvasWidth - s.x) / 2, right = kCanvasWidth - s.x;
-    const float top = 0, middle = (kCanvasHeight - s.y) / 2, bottom = kCanvasHeight - s.y;
+glm::vec4 ServiceOverlay::canvasArea(glm::vec2 windowSize) const {
+    return clearArea(windowSize, bannerRects(windowSize));
+}
+
+glm::vec4 ServiceOverlay::bannerRect(bl::AdSize size, bl::AdPosition position, glm::vec2 window) {
+    const glm::vec2 s = glm::min(sizeInPixels(size, window), window);
+    const float left = 0, centre = std::round((window.x - s.x) / 2), right = window.x - s.x;
+    const float top = 0, middle = std::round((window.y - s.y) / 2), bottom = window.y - s.y;
     switch (position) {
         case bl::AdPosition::Top: return {centre, top, s.x, s.y};
         case bl::AdPosition::Bottom: return {centre, bottom, s.x, s.y};
@@ -82,6 +83,41 @@ glm::vec4 ServiceOverlay::bannerRect(bl::AdSize size, bl::AdPosition position) {
         case bl::AdPosition::Center: return {centre, middle, s.x, s.y};
     }
     return {centre, top, s.x, s.y};
+}
+
+glm::vec4 ServiceOverlay::clearArea(glm::vec2 window, const std::vector<glm::vec4>& banners) {
+    // Free room as (left, top, right, bottom); each banner cuts one side off it.
+    const glm::vec4 whole{0, 0, window.x, window.y};
+    glm::vec4 best = whole;
+    float bestShare = -1;
+    const size_t n = std::min<size_t>(banners.size(), 6);
+    size_t choices = 1;
+    for (size_t i = 0; i < n; ++i)
+        choices *= 4;
+    for (size_t pick = 0; pick < choices; ++pick) {
+        glm::vec4 room = whole;
+        size_t code = pick;
+        for (size_t i = 0; i < n; ++i, code /= 4) {
+            const glm::vec4 b = banners[i];
+            switch (code % 4) {
+                case 0: room.w = std::min(room.w, b.y); break;         // above it
+                case 1: room.y = std::max(room.y, b.y + b.w); break;   // below it
+                case 2: room.z = std::min(room.z, b.x); break;         // left of it
+                default: room.x = std::max(room.x, b.x + b.z); break;  // right of it
+            }
+        }
+        const float share = std::min((room.z - room.x) / window.x, (room.w - room.y) / window.y);
+        if (share > bestShare) {
+            bestShare = share;
+            best = room;
+        }
+    }
+    // The canvas keeps the window's shape, in the middle of the room it has.
+    const float share = std::max(bestShare, 0.0f);
+    const glm::vec2 size = window * share;
+    const glm::vec2 at{std::floor((best.x + best.z - size.x) / 2),
+                       std::floor((best.y + best.w - size.y) / 2)};
+    return {at.x, at.y, std::floor(size.x), std::floor(size.y)};
 }
 
 namespace {
@@ -122,6 +158,7 @@ bool ServiceOverlay::button(const char* label, glm::vec4 r, unsigned color) {
 
 void ServiceOverlay::paint(glm::vec2 windowSize) {
     m_scale = {windowSize.x / kCanvasWidth, windowSize.y / kCanvasHeight};
+    m_window = windowSize;
     paintBanners();
     if (m_ads.fullScreen()) {
         paintFullScreen();
@@ -132,16 +169,16 @@ void ServiceOverlay::paint(glm::vec2 windowSize) {
 
 void ServiceOverlay::paintBanners() {
     ImDrawList* list = ImGui::GetForegroundDrawList();
+    const glm::vec2 pixels{1, 1};
     for (const bl::LocalAdNetwork::BannerView& b : m_ads.visibleBanners()) {
-        const glm::vec4 r = bannerRect(b.size, b.position);
-        list->AddRectFilled(corner(r, m_scale), far(r, m_scale), IM_COL32(246, 246, 240, 255));
-        list->AddRect(corner(r, m_scale), far(r, m_scale), IM_COL32(90, 90, 90, 255), 0, 0, 3);
-        const glm::vec2 points = sizeInPoints(b.size);
+        const glm::vec4 r = bannerRect(b.size, b.position, m_window);
+        list->AddRectFilled(corner(r, pixels), far(r, pixels), IM_COL32(246, 246, 240, 255));
+        list->AddRect(corner(r, pixels), far(r, pixels), IM_COL32(90, 90, 90, 255), 0, 0, 2);
         const std::string size = std::string(bl::LocalAdNetwork::sizeName(b.size)) + ", " +
-                                 std::to_string(static_cast<int>(points.x)) + " x " +
-                                 std::to_string(static_cast<int>(points.y));
-        const float big = std::min(44.0f, r.w * 0.34f);
-        lines(r, m_scale, {{"Advertisement", big}, {b.unit, big * 0.6f}, {size, big * 0.6f}},
+                                 std::to_string(static_cast<int>(r.z)) + " x " +
+                                 std::to_string(static_cast<int>(r.w));
+        const float big = std::min(26.0f, r.w * 0.3f);
+        lines(r, pixels, {{"Advertisement", big}, {b.unit, big * 0.6f}, {size, big * 0.6f}},
               IM_COL32(40, 40, 40, 255));
     }
 }

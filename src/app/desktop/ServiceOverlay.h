@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/ads/AdTypes.h"
@@ -24,18 +26,23 @@ public:
 
     // A full-screen ad or the consent form covers the game.
     bool covering() const;
-    // How many of the window's top rows the banners at the top cover, for the game's widgets
-    // to keep clear of.
-    float topInset(glm::vec2 windowSize) const;
+    // Where the visible banners lie, in window pixels.
+    std::vector<glm::vec4> bannerRects(glm::vec2 windowSize) const;
+    // The part of the window the game's widgets are drawn in, clear of every banner.
+    glm::vec4 canvasArea(glm::vec2 windowSize) const;
     // Within an ImGui frame, after the game's widgets: paints and answers this frame's mouse.
     void paint(glm::vec2 windowSize);
     // Enter presses the covering panel's first button (close, accept), Escape declines the
     // form. True when the key was the overlay's.
     bool key(SDL_Keycode key);
 
-    // Where a banner of that size sits at that anchor, on the 1920 x 1080 canvas. Sizes are
-    // the network's in points, at the scale of a phone held sideways (400 points high).
-    static glm::vec4 bannerRect(bl::AdSize size, bl::AdPosition position);
+    // Where a banner of that size sits at that anchor, in window pixels: banners are drawn at
+    // their format's size in pixels (a medium rectangle is 300 x 250), clipped to the window.
+    static glm::vec4 bannerRect(bl::AdSize size, bl::AdPosition position, glm::vec2 windowSize);
+    // The largest part of the window, of the window's own shape, that no banner overlaps: for
+    // each banner the canvas keeps above, below, left or right of it, whichever leaves the
+    // widgets the most room, and sits in the middle of what is left.
+    static glm::vec4 clearArea(glm::vec2 windowSize, const std::vector<glm::vec4>& banners);
 
 private:
     bool button(const char* label, glm::vec4 rect, unsigned color);
@@ -46,6 +53,7 @@ private:
     bl::LocalAdNetwork& m_ads;
     bl::LocalConsent& m_consent;
     glm::vec2 m_scale{1, 1};
+    glm::vec2 m_window{1920, 1080};
 };
 
 }  // namespace busline

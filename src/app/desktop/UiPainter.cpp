@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/CutScene.h"
@@ -134,17 +135,34 @@ bool drawIcon(ImDrawList* list, const std::string& sprite, const Placement& at, 
     return false;
 }
 
+// A five-pointed star filling the unit square, in the picture's own colour with a dark rim:
+// a fan of triangles from the centre, since the outline is not convex.
+void drawStar(ImDrawList* list, const Placement& at, unsigned color, float alpha) {
+    ImVec2 rim[10];
+    for (int k = 0; k < 10; ++k) {
+        const float a = glm::pi<float>() * static_cast<float>(k) / 5;
+        const float r = k % 2 == 0 ? 0.5f : 0.2f;
+        rim[k] = at(0.5f + r * std::sin(a), 0.53f - r * std::cos(a));
+    }
+    const ImVec2 centre = at(0.5f, 0.53f);
+    for (int k = 0; k < 10; ++k)
+        list->AddTriangleFilled(centre, rim[k], rim[(k + 1) % 10], color);
+    list->AddPolyline(rim, 10, scaled(IM_COL32(90, 60, 10, 220), alpha), ImDrawFlags_Closed,
+                      std::max(1.0f, at.size.y * 0.03f));
+}
+
 bool coversCanvas(glm::vec4 rect) {
     return rect.x <= 0 && rect.y <= 0 && rect.x + rect.z >= UiPainter::kCanvasWidth &&
            rect.y + rect.w >= UiPainter::kCanvasHeight;
 }
 
 // Buttons with a key of their own stay out of the keyboard's turn: Escape presses the pause
-// button, C the camera's view button.
+// button, C the camera's view button, and a button may say so itself (the horn's H).
 bool hasOwnKey(const bl::Button& button) {
-    return std::any_of(button.onClick.begin(), button.onClick.end(), [](const bl::ClickBinding& b) {
-        return b.operation == "Pause" || b.operation == "NextView";
-    });
+    return !button.navigable ||
+           std::any_of(button.onClick.begin(), button.onClick.end(), [](const bl::ClickBinding& b) {
+               return b.operation == "Pause" || b.operation == "NextView";
+           });
 }
 
 }  // namespace
@@ -169,11 +187,19 @@ UiPainter::UiPainter() {
 const unsigned short* UiPainter::glyphRanges() { return kGlyphRanges; }
 
 glm::vec2 UiPainter::toCanvas(glm::vec2 windowPoint) const {
-    return {windowPoint.x / m_scale.x, (windowPoint.y - m_top) / m_scale.y};
+    return (windowPoint - m_origin) / m_scale;
 }
 
 glm::vec4 UiPainter::toWindow(glm::vec4 rect) const {
-    return {rect.x * m_scale.x, m_top + rect.y * m_scale.y, rect.z * m_scale.x, rect.w * m_scale.y};
+    return {m_origin.x + rect.x * m_scale.x, m_origin.y + rect.y * m_scale.y, rect.z * m_scale.x,
+            rect.w * m_scale.y};
+}
+
+bool UiPainter::hidden(glm::vec4 rect) const {
+    const glm::vec4 r = toWindow(rect);
+    return std::any_of(m_covered.begin(), m_covered.end(), [&r](glm::vec4 b) {
+        return r.x < b.x + b.z && b.x < r.x + r.z && r.y < b.y + b.w && b.y < r.y + r.w;
+    });
 }
 
 void UiPainter::findCanvases(bl::Object& object, std::vector<Layer>& out) {
@@ -228,6 +254,8 @@ size_t UiPainter::modalFrom() const {
 }
 
 const UiPainter::Item* UiPainter::hit(glm::vec2 p) const {
+    // A tap on a banner is the banner's.
+    if (hidden({p.x, p.y, 0.001f, 0.001f})) return nullptr;
     const size_t from = modalFrom();
     for (size_t i = m_items.size(); i-- > from;) {
         const Item& item = m_items[i];
@@ -250,10 +278,12 @@ bl::Component* UiPainter::handlerOf(const Item& item) const {
     return nullptr;
 }
 
-void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen, float topInset) {
-    // However tall a banner, the widgets keep most of the window.
-    m_top = std::clamp(topInset, 0.0f, windowSize.y * 0.25f);
-    m_scale = {windowSize.x / kCanvasWidth, (windowSize.y - m_top) / kCanvasHeight};
+void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen, glm::vec4 area,
+                      const std::vector<glm::vec4>& covered) {
+    if (area.z <= 0 || area.w <= 0) area = {0, 0, windowSize.x, windowSize.y};
+    m_origin = {area.x, area.y};
+    m_scale = {area.z / kCanvasWidth, area.w / kCanvasHeight};
+    m_covered = covered;
     std::vector<Layer> layers;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (const auto& root : scene->roots())
@@ -341,50 +371,59 @@ void UiPainter::updateFocus() {
     const size_t from = modalFrom();
     const bool onPanel = from < m_items.size() && m_items[from].kind == Kind::Image &&
                          (m_items[from].panel || coversCanvas(m_items[from].rect));
+    bl::Object* modal = onPanel ? &m_items[from].widget->object() : nullptr;
+    auto ownOf = [modal](const bl::Button& b) {
+        for (const bl::Object* o = &b.object(); o; o = o->parent()) {
+            if (o == modal) return true;
+        }
+        return false;
+    };
     // A button counts as new when it was not there at all the frame before; one that was
     // only hidden under a panel comes back without taking the keyboard.
     std::vector<bl::Handle<bl::Button>> before = std::move(m_shown);
     m_shown.clear();
     m_open.clear();
+    bool ownButtons = false;
     for (size_t i = 0; i < m_items.size(); ++i) {
         auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
         if (!button || m_items[i].kind != Kind::Button || !m_items[i].takesInput ||
-            hasOwnKey(*button))
+            hasOwnKey(*button) || hidden(m_items[i].rect))
             continue;
         m_shown.push_back(button->handle<bl::Button>());
-        if (i >= from) m_open.push_back(button->handle<bl::Button>());
+        if (i < from) continue;
+        m_open.push_back(button->handle<bl::Button>());
+        ownButtons = ownButtons || (modal && ownOf(*button));
     }
+    // A cover with no buttons of its own (a loading screen) leaves the keyboard nothing, not
+    // even a button drawn above it such as the coin counter's.
+    if (modal && !ownButtons) m_open.clear();
+    auto firstOwn = [&] {
+        auto own = std::find_if(m_open.begin(), m_open.end(),
+                                [&](const bl::Handle<bl::Button>& b) { return ownOf(*b); });
+        return own != m_open.end() ? *own : bl::Handle<bl::Button>();
+    };
     // Another panel on top (or one uncovered by an overlay that goes) gives the keyboard to its
-    // own first button rather than to one drawn above it, such as the coin counter's.
-    bl::Object* modal = onPanel ? &m_items[from].widget->object() : nullptr;
+    // own first button rather than to one drawn above it.
     const bool panelChanged = modal != m_modal.get();
     m_modal = modal ? modal->handle() : nullptr;
     bool moved = false;
-    if (panelChanged && modal) {
-        auto inside = [modal](const bl::Handle<bl::Button>& b) {
-            for (const bl::Object* o = &b->object(); o; o = o->parent()) {
-                if (o == modal) return true;
-            }
-            return false;
-        };
-        auto own = std::find_if(m_open.begin(), m_open.end(), inside);
-        if (own != m_open.end()) {
-            m_focused = *own;
-            moved = true;
-        }
+    if (panelChanged && modal && ownButtons) {
+        m_focused = firstOwn();
+        moved = true;
     }
-    // A button that has just come up (the next prompt) takes the keyboard; otherwise the focus
-    // stays where it is while its button is still open to it. Only a panel hands it on.
-    for (size_t i = 0; !moved && i < m_open.size(); ++i) {
+    // Off panels, a button that has just come up (the next prompt) takes the keyboard. On a
+    // panel the focus stays where the player put it: a button that comes up there (the
+    // garage's Buy for a locked bus) takes nothing from it.
+    for (size_t i = 0; !moved && !modal && i < m_open.size(); ++i) {
         if (std::find(before.begin(), before.end(), m_open[i]) == before.end()) {
             m_focused = m_open[i];
             moved = true;
         }
     }
     bool still = std::find(m_open.begin(), m_open.end(), m_focused) != m_open.end();
-    if (!moved && !still) m_focused = onPanel && !m_open.empty() ? m_open.front() : nullptr;
+    if (!moved && !still) m_focused = modal ? firstOwn() : nullptr;
     m_focusable.clear();
-    if (onPanel) {
+    if (modal) {
         m_focusable = m_open;
     } else if (m_focused) {
         m_focusable.push_back(m_focused);
@@ -481,7 +520,9 @@ void UiPainter::drawImage(const Item& item, const Item* hovered) {
     Placement at{ImVec2(r.x, r.y), ImVec2(r.z, r.w),
                  ImVec2(r.x + r.z * image->pivot.x, r.y + r.w * image->pivot.y), std::cos(turn),
                  std::sin(turn)};
-    if (std::abs(turn) < 1e-4f) {
+    if (image->sprite == "star") {
+        drawStar(list, at, rgba(c, item.alpha), item.alpha);
+    } else if (std::abs(turn) < 1e-4f) {
         list->AddRectFilled(at.min, ImVec2(r.x + r.z * fill, r.y + r.w), rgba(c, item.alpha),
                             button ? 8 : 0);
     } else {

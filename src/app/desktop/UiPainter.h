@@ -39,10 +39,13 @@ public:
 
     // Within an ImGui frame: paints and handles this frame's mouse, unless something in front
     // of the widgets has the pointer (then a press in progress is let go without a click). The
-    // canvas fills the window below its top topInset pixels, which a banner covers, so that no
-    // widget (the clock, the pause button) lies under the banner.
+    // canvas fills `area` of the window (all of it when empty), which the banners leave clear,
+    // so that no widget lies under one; the window rectangles in `covered` (the banners) take
+    // no tap and no widget under them takes the keyboard all the same.
     void paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen = true,
-               float topInset = 0);
+               glm::vec4 area = glm::vec4(0), const std::vector<glm::vec4>& covered = {});
+    // The window rectangle a canvas rectangle is drawn at this frame.
+    glm::vec4 toWindow(glm::vec4 rect) const;
 
     glm::vec2 toCanvas(glm::vec2 windowPoint) const;
     // The object of the topmost widget under a held press, empty when nothing is held.
@@ -94,11 +97,13 @@ private:
     void drawCaption(bl::Engine& engine);
     void drawField(const Item& item);
     void updateFocus();
-    glm::vec4 toWindow(glm::vec4 rect) const;
+    // Whether a banner lies over any of that canvas rectangle.
+    bool hidden(glm::vec4 rect) const;
 
     ImFont* m_font = nullptr;
     glm::vec2 m_scale{1, 1};
-    float m_top = 0;  // the window row the canvas's top is drawn at
+    glm::vec2 m_origin{0.0f};          // the window point the canvas's corner is drawn at
+    std::vector<glm::vec4> m_covered;  // the banners, in window pixels
     std::vector<Item> m_items;
     bl::ObjectHandle m_held;
     glm::vec2 m_heldAt{0.0f};

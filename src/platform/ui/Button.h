@@ -13,6 +13,9 @@ namespace bl {
 class Button : public Widget {
 public:
     bool interactable = true;
+    // Whether the keyboard's focus (Tab, Enter) may land on it; a driving control that has a
+    // key of its own, such as the horn, stays out of its way.
+    bool navigable = true;
     std::vector<ClickBinding> onClick;
 
     // Presses the button as a player would; empty when it was pressed, otherwise why not
@@ -26,6 +29,7 @@ public:
     static void describe(Table<Button>& t) {
         t.inherit<Widget>()
             .field("interactable", &Button::interactable)
+            .field("navigable", &Button::navigable)
             .field("onClick", &Button::onClick);
     }
 
