@@ -174,13 +174,14 @@ def scene():
         ]),
         panel("Garage", color="#00000000", children=[
             garage.showroom(),
-            button("Previous", rect(120, 470, 160, 140), "<", [op("ChangePlayerButton", -1)]),
-            button("Next", rect(1640, 470, 160, 140), ">", [op("ChangePlayerButton", 1)]),
-            text("Price", rect(660, 780, 600, 70), "UNLOCKED", size=48),
+            # The keyboard starts on the first button: Select, then Buy in its place.
             button("Select", rect(760, 880, 400, 120), "Select", [op("SelectBtn")]),
             button("Buy", rect(560, 880, 380, 120), "Buy", [op("BuyBtn")], active=False),
             video_button("Watch Video", rect(980, 880, 380, 120), "Watch video to unlock",
                          [op("LoadRewardedAd")], active=False),
+            button("Previous", rect(120, 470, 160, 140), "<", [op("ChangePlayerButton", -1)]),
+            button("Next", rect(1640, 470, 160, 140), ">", [op("ChangePlayerButton", 1)]),
+            text("Price", rect(660, 780, 600, 70), "UNLOCKED", size=48),
             button("Back", rect(120, 900, 300, 110), "Back",
                    [show(shop, False), show(f"{M}/Main")]),
             panel("Not Enough Coins", r=rect(560, 340, 800, 400), color=DIALOG, children=[
@@ -254,8 +255,9 @@ def scene():
         ]),
         panel("Exit", r=rect(560, 340, 800, 400), color=DIALOG, children=[
             text("Question", rect(600, 380, 720, 120), "Leave the game?", size=52),
-            button("Yes", rect(600, 580, 340, 110), "Yes", [op("Yes")]),
+            # No comes first, so the keyboard starts on it.
             button("No", rect(980, 580, 340, 110), "No", [op("No")]),
+            button("Yes", rect(600, 580, 340, 110), "Yes", [op("Yes")]),
         ]),
         loader("Open World Loading", OPEN_WORLD_INDEX, f"{M}/Open World Loading"),
     ])]}

@@ -193,7 +193,9 @@ TEST_F(UiPainterTest, APanelUncoveredGivesTheKeyboardToItsOwnFirstButton) {
     bl::Object* modes = scene->create("Mode", canvas);
     modes->add<bl::Image>()->rect = {0, 0, 1920, 1080};
     button("City", {260, 360, 320, 300}, city, modes);
-    bl::Object* cover = scene->create("Loading", canvas);
+    // The cover lies in the garage, which has gone under it; the counter is drawn above both.
+    bl::Object* garage = scene->create("Garage", canvas);
+    bl::Object* cover = scene->create("Loading", garage);
     cover->add<bl::Image>()->rect = {0, 0, 1920, 1080};
     button("Plus", {1780, 190, 60, 60}, plus);
     start();

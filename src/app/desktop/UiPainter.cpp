@@ -372,34 +372,39 @@ void UiPainter::updateFocus() {
     const bool onPanel = from < m_items.size() && m_items[from].kind == Kind::Image &&
                          (m_items[from].panel || coversCanvas(m_items[from].rect));
     bl::Object* modal = onPanel ? &m_items[from].widget->object() : nullptr;
-    auto ownOf = [modal](const bl::Button& b) {
+    auto within = [](const bl::Button& b, const bl::Object* scope) {
         for (const bl::Object* o = &b.object(); o; o = o->parent()) {
-            if (o == modal) return true;
+            if (o == scope) return true;
         }
         return false;
     };
+    // A picture with no buttons of its own is a panel's background (the menu's buttons are
+    // drawn on theirs) or a cover (a loading screen): then the keyboard keeps to the buttons
+    // of the panel it lies in, not one of another drawn above it, such as the coin counter's.
+    bool ownButtons = false;
+    for (size_t i = 0; modal && !ownButtons && i < m_items.size(); ++i) {
+        auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
+        ownButtons = i > from && button && m_items[i].kind == Kind::Button &&
+                     m_items[i].takesInput && !hasOwnKey(*button) && within(*button, modal);
+    }
+    const bl::Object* scope = modal && !ownButtons ? modal->parent() : modal;
     // A button counts as new when it was not there at all the frame before; one that was
     // only hidden under a panel comes back without taking the keyboard.
     std::vector<bl::Handle<bl::Button>> before = std::move(m_shown);
     m_shown.clear();
     m_open.clear();
-    bool ownButtons = false;
     for (size_t i = 0; i < m_items.size(); ++i) {
         auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
         if (!button || m_items[i].kind != Kind::Button || !m_items[i].takesInput ||
             hasOwnKey(*button) || hidden(m_items[i].rect))
             continue;
         m_shown.push_back(button->handle<bl::Button>());
-        if (i < from) continue;
+        if (i < from || (modal && !ownButtons && !within(*button, scope))) continue;
         m_open.push_back(button->handle<bl::Button>());
-        ownButtons = ownButtons || (modal && ownOf(*button));
     }
-    // A cover with no buttons of its own (a loading screen) leaves the keyboard nothing, not
-    // even a button drawn above it such as the coin counter's.
-    if (modal && !ownButtons) m_open.clear();
     auto firstOwn = [&] {
         auto own = std::find_if(m_open.begin(), m_open.end(),
-                                [&](const bl::Handle<bl::Button>& b) { return ownOf(*b); });
+                                [&](const bl::Handle<bl::Button>& b) { return within(*b, scope); });
         return own != m_open.end() ? *own : bl::Handle<bl::Button>();
     };
     // Another panel on top (or one uncovered by an overlay that goes) gives the keyboard to its
@@ -407,7 +412,7 @@ void UiPainter::updateFocus() {
     const bool panelChanged = modal != m_modal.get();
     m_modal = modal ? modal->handle() : nullptr;
     bool moved = false;
-    if (panelChanged && modal && ownButtons) {
+    if (panelChanged && modal && firstOwn()) {
         m_focused = firstOwn();
         moved = true;
     }
