@@ -284,6 +284,7 @@ void UiPainter::paint(bl::Engine& engine, glm::vec2 windowSize, bool pointerOpen
     m_origin = {area.x, area.y};
     m_scale = {area.z / kCanvasWidth, area.w / kCanvasHeight};
     m_covered = covered;
+    m_window = windowSize;
     std::vector<Layer> layers;
     for (bl::Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
         for (const auto& root : scene->roots())
@@ -522,6 +523,10 @@ void UiPainter::drawImage(const Item& item, const Item* hovered) {
     }
     float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     float turn = screenTurn(image->object());
+    // A picture over the whole canvas (a screen's background, a cover) fills the whole window,
+    // also the bands beside a canvas made smaller for a banner.
+    if (coversCanvas(item.rect) && fill >= 1 && std::abs(turn) < 1e-4f)
+        r = {0, 0, m_window.x, m_window.y};
     Placement at{ImVec2(r.x, r.y), ImVec2(r.z, r.w),
                  ImVec2(r.x + r.z * image->pivot.x, r.y + r.w * image->pivot.y), std::cos(turn),
                  std::sin(turn)};

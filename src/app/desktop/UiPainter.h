@@ -104,6 +104,7 @@ private:
     glm::vec2 m_scale{1, 1};
     glm::vec2 m_origin{0.0f};          // the window point the canvas's corner is drawn at
     std::vector<glm::vec4> m_covered;  // the banners, in window pixels
+    glm::vec2 m_window{kCanvasWidth, kCanvasHeight};
     std::vector<Item> m_items;
     bl::ObjectHandle m_held;
     glm::vec2 m_heldAt{0.0f};
