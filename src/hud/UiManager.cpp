@@ -72,6 +72,9 @@ void UiManager::onCreate() {
 
 void UiManager::onFirstFrame() {
     HideAd();
+    // The driving controls keep the mode chosen last in the run, in the main menu as on a pause
+    // panel: a level shows the steering wheel when that is the mode.
+    if (bl::DrivingControls::mode(engine()) == bl::DrivingMode::SteeringWheel) Steering();
     // The open world runs without a countdown, and so does the story city, which has no mode
     // manager and uses this controller only for its pause.
     if (LevelHost::current && !LevelHost::playing(Modes::OpenWorld)) InitializeTimeManager();
