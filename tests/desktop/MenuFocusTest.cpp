@@ -7,16 +7,18 @@
 #include "app/desktop/UiPainter.h"
 #include "app/headless/GameSession.h"
 #include "platform/core/Activation.h"
+#include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 
 namespace busline {
 namespace {
 
-// The main menu of the real content, painted in a 1280 x 720 window and driven by Enter and
-// Tab as a player with a keyboard would.
-class MenuFocus : public ::testing::Test {
+// A screen of the real content, painted in a 1280 x 720 window and driven by Enter and Tab as
+// a player with a keyboard would.
+class ScreenFocus : public ::testing::Test {
 protected:
-    MenuFocus() {
+    explicit ScreenFocus(const char* scene = "MainMenu") {
         ImGui::CreateContext();
         painter = std::make_unique<UiPainter>();
         ImGui::GetIO().Fonts->Build();
@@ -24,10 +26,10 @@ protected:
         settings.save = ":memory:";
         settings.content = BUSLINE_CONTENT_DIR;
         session = std::make_unique<GameSession>(settings);
-        EXPECT_EQ(session->start(SceneRef::byName("MainMenu")), "");
+        EXPECT_EQ(session->start(SceneRef::byName(scene)), "");
         frames(5);
     }
-    ~MenuFocus() override {
+    ~ScreenFocus() override {
         painter.reset();
         session.reset();
         ImGui::DestroyContext();
@@ -50,23 +52,41 @@ protected:
         return o ? o->get<bl::Button>() : nullptr;
     }
     std::string focused() {
+        if (bl::InputField* f = painter->focusedField().get()) return f->object().path();
         bl::Button* b = painter->focused().get();
         return b ? b->object().path() : "nothing";
     }
+    bool shows(const std::string& path) {
+        bl::Object* o = session->engine().activeScene().find(path);
+        return o && o->activeInHierarchy();
+    }
+    // Enter, and the frames a text field takes to start the typing when its turn comes.
     void enter() {
         EXPECT_EQ(painter->pressFocused(), "") << "on " << focused();
-        frames(2);
+        frames(3);
     }
     void tabTo(const std::string& path) {
         for (int i = 0; i < 20 && focused() != path; ++i) {
             painter->moveFocus(1);
-            frames(1);
+            frames(3);
         }
         ASSERT_EQ(focused(), path);
     }
 
     std::unique_ptr<UiPainter> painter;
     std::unique_ptr<GameSession> session;
+};
+
+using MenuFocus = ScreenFocus;
+
+class ProfileFocus : public ScreenFocus {
+protected:
+    ProfileFocus() : ScreenFocus("Profile") {}
+    // Characters typed while the painter draws a frame, as the keyboard delivers them.
+    void type(const char* text) {
+        ImGui::GetIO().AddInputCharactersUTF8(text);
+        frames(2);
+    }
 };
 
 TEST_F(MenuFocus, LeavingTheGameStartsOnNo) {
@@ -102,6 +122,31 @@ TEST_F(MenuFocus, TheGarageStartsOnSelectAndPagingKeepsTheFocus) {
     EXPECT_EQ(focused(), "nothing");
     frames(240);
     EXPECT_EQ(focused(), "/Menu/Mode/City");
+}
+
+// The name and the age are reached in turn with Tab or Enter and typed into at once; the first
+// Enter on Save saves.
+TEST_F(ProfileFocus, TheFieldsTakeTheirTurnAndTheFirstEnterOnSaveSaves) {
+    enter();  // Male
+    ASSERT_TRUE(shows("/Profile/Picture Step/Male Pictures"));
+    enter();  // the first picture
+    tabTo("/Profile/Picture Step/Next");
+    enter();
+    ASSERT_TRUE(shows("/Profile/Details"));
+    EXPECT_EQ(focused(), "/Profile/Details/Name") << "the panel starts on its first field";
+    EXPECT_TRUE(painter->typing());
+    type("Ana");
+    painter->moveFocus(1);  // Tab
+    frames(3);
+    EXPECT_EQ(focused(), "/Profile/Details/Age");
+    EXPECT_TRUE(painter->typing());
+    type("27");
+    enter();  // Enter in the last field moves on to Save
+    EXPECT_EQ(focused(), "/Profile/Details/Save");
+    EXPECT_FALSE(painter->typing()) << "leaving the field ends the typing";
+    enter();
+    EXPECT_TRUE(shows("/Profile/Summary")) << "saved on the first Enter";
+    EXPECT_EQ(session->engine().store().describe("PlayerName")->text, "Ana");
 }
 
 }  // namespace

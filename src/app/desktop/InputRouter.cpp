@@ -127,7 +127,12 @@ void InputRouter::handle(const SDL_Event& event, UiPainter& painter) {
             } else {
                 input.releaseKey(name);
             }
-            if (painter.typing() && event.key.keysym.sym != SDLK_ESCAPE) return;
+            // While a text field has the keyboard, keys are typing; Tab and Enter still move
+            // on to the next field or button, and Escape still pauses.
+            const SDL_Keycode sym = event.key.keysym.sym;
+            if (painter.typing() && sym != SDLK_ESCAPE && sym != SDLK_TAB && sym != SDLK_RETURN &&
+                sym != SDLK_KP_ENTER)
+                return;
             if (!event.key.repeat || !down) key(event.key.keysym.sym, down, painter);
             break;
         }

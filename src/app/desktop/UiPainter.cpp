@@ -1,6 +1,7 @@
 #include "app/desktop/UiPainter.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -234,12 +235,15 @@ void UiPainter::gather(bl::Object& object, float alpha, bool takesInput, bool bl
     if (auto* text = object.get<bl::Text>()) add(Kind::Text, text, text->rect, true);
     for (const auto& child : object.children())
         gather(*child, alpha, takesInput, blocks, false);
-    // A picture that is no button but holds one (or a slider or a field) is a panel.
+    // A picture that is no button but holds one (or a slider or a field) below it is a panel;
+    // a text field's own background is none.
     if (first < m_items.size() && m_items[first].kind == Kind::Image &&
         &m_items[first].widget->object() == &object && !object.get<bl::Button>()) {
         m_items[first].panel = std::any_of(
-            m_items.begin() + static_cast<long>(first) + 1, m_items.end(),
-            [](const Item& i) { return i.kind != Kind::Image && i.kind != Kind::Text; });
+            m_items.begin() + static_cast<long>(first) + 1, m_items.end(), [&](const Item& i) {
+                return i.kind != Kind::Image && i.kind != Kind::Text &&
+                       &i.widget->object() != &object;
+            });
     }
 }
 
@@ -373,43 +377,47 @@ void UiPainter::updateFocus() {
     const bool onPanel = from < m_items.size() && m_items[from].kind == Kind::Image &&
                          (m_items[from].panel || coversCanvas(m_items[from].rect));
     bl::Object* modal = onPanel ? &m_items[from].widget->object() : nullptr;
-    auto within = [](const bl::Button& b, const bl::Object* scope) {
-        for (const bl::Object* o = &b.object(); o; o = o->parent()) {
+    auto within = [](const bl::Component& w, const bl::Object* scope) {
+        for (const bl::Object* o = &w.object(); o; o = o->parent()) {
             if (o == scope) return true;
         }
         return false;
+    };
+    // What the keyboard can land on: buttons without a key of their own, and text fields.
+    auto focusable = [this](const Item& item) -> bl::Widget* {
+        if (!item.takesInput || hidden(item.rect)) return nullptr;
+        if (item.kind == Kind::InputField) return static_cast<bl::InputField*>(item.widget);
+        auto* button = dynamic_cast<bl::Button*>(item.widget);
+        return item.kind == Kind::Button && button && !hasOwnKey(*button) ? button : nullptr;
     };
     // A picture with no buttons of its own is a panel's background (the menu's buttons are
     // drawn on theirs) or a cover (a loading screen): then the keyboard keeps to the buttons
     // of the panel it lies in, not one of another drawn above it, such as the coin counter's.
     bool ownButtons = false;
-    for (size_t i = 0; modal && !ownButtons && i < m_items.size(); ++i) {
-        auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
-        ownButtons = i > from && button && m_items[i].kind == Kind::Button &&
-                     m_items[i].takesInput && !hasOwnKey(*button) && within(*button, modal);
+    for (size_t i = from + 1; modal && !ownButtons && i < m_items.size(); ++i) {
+        const bl::Widget* w = focusable(m_items[i]);
+        ownButtons = w && within(*w, modal);
     }
     const bl::Object* scope = modal && !ownButtons ? modal->parent() : modal;
     // A button counts as new when it was not there at all the frame before; one that was
     // only hidden under a panel comes back without taking the keyboard.
-    std::vector<bl::Handle<bl::Button>> before = std::move(m_shown);
+    std::vector<bl::Handle<bl::Widget>> before = std::move(m_shown);
     m_shown.clear();
     m_open.clear();
     for (size_t i = 0; i < m_items.size(); ++i) {
-        auto* button = dynamic_cast<bl::Button*>(m_items[i].widget);
-        if (!button || m_items[i].kind != Kind::Button || !m_items[i].takesInput ||
-            hasOwnKey(*button) || hidden(m_items[i].rect))
-            continue;
-        m_shown.push_back(button->handle<bl::Button>());
-        if (i < from || (modal && !ownButtons && !within(*button, scope))) continue;
-        m_open.push_back(button->handle<bl::Button>());
+        bl::Widget* w = focusable(m_items[i]);
+        if (!w) continue;
+        m_shown.push_back(w->handle<bl::Widget>());
+        if (i < from || (modal && !ownButtons && !within(*w, scope))) continue;
+        m_open.push_back(w->handle<bl::Widget>());
     }
     auto firstOwn = [&] {
         auto own = std::find_if(m_open.begin(), m_open.end(),
-                                [&](const bl::Handle<bl::Button>& b) { return within(*b, scope); });
-        return own != m_open.end() ? *own : bl::Handle<bl::Button>();
+                                [&](const bl::Handle<bl::Widget>& w) { return within(*w, scope); });
+        return own != m_open.end() ? *own : bl::Handle<bl::Widget>();
     };
     // Another panel on top (or one uncovered by an overlay that goes) gives the keyboard to its
-    // own first button rather than to one drawn above it.
+    // own first button or field rather than to one drawn above it.
     const bool panelChanged = modal != m_modal.get();
     m_modal = modal ? modal->handle() : nullptr;
     bool moved = false;
@@ -421,7 +429,8 @@ void UiPainter::updateFocus() {
     // panel the focus stays where the player put it: a button that comes up there (the
     // garage's Buy for a locked bus) takes nothing from it.
     for (size_t i = 0; !moved && !modal && i < m_open.size(); ++i) {
-        if (std::find(before.begin(), before.end(), m_open[i]) == before.end()) {
+        if (m_open[i].as<bl::Button>() &&
+            std::find(before.begin(), before.end(), m_open[i]) == before.end()) {
             m_focused = m_open[i];
             moved = true;
         }
@@ -436,6 +445,12 @@ void UiPainter::updateFocus() {
     }
 }
 
+bl::Handle<bl::Button> UiPainter::focused() const { return m_focused.as<bl::Button>(); }
+
+bl::Handle<bl::InputField> UiPainter::focusedField() const {
+    return m_focused.as<bl::InputField>();
+}
+
 void UiPainter::moveFocus(int step) {
     if (m_focusable.empty()) return;
     auto it = std::find(m_focusable.begin(), m_focusable.end(), m_focused);
@@ -445,7 +460,11 @@ void UiPainter::moveFocus(int step) {
 }
 
 std::string UiPainter::pressFocused() {
-    bl::Button* button = m_focused.get();
+    if (focusedField()) {
+        moveFocus(1);
+        return {};
+    }
+    bl::Button* button = focused().get();
     if (!button) return "no button has the keyboard";
     return button->click();
 }
@@ -485,7 +504,7 @@ void UiPainter::draw(const Item& item, const Item* hovered) {
         }
         case Kind::Button:
             // Its picture is its Image; a bare button shows where it is when focused.
-            if (!item.widget->object().get<bl::Image>() && m_focused.get() == item.widget)
+            if (!item.widget->object().get<bl::Image>() && focused().get() == item.widget)
                 list->AddRect(min, max, IM_COL32(255, 255, 255, 230), 8, 0, 4);
             break;
         case Kind::Slider: {
@@ -539,7 +558,7 @@ void UiPainter::drawImage(const Item& item, const Item* hovered) {
         quad(list, at, 0, 0, fill, 1, rgba(c, item.alpha));
     }
     if (!image->sprite.empty()) drawIcon(list, image->sprite, at, item.alpha);
-    if (button && m_focused.get() == button)
+    if (button && focused().get() == button)
         list->AddRect(at.min, ImVec2(r.x + r.z, r.y + r.w), IM_COL32(255, 255, 255, 230), 8, 0, 4);
 }
 
@@ -559,8 +578,20 @@ void UiPainter::drawField(const Item& item) {
     ImGui::SetNextItemWidth(r.z);
     std::string text = field->text;
     ImGuiInputTextFlags flags = item.takesInput ? 0 : ImGuiInputTextFlags_ReadOnly;
+    // The keyboard's turn reaching the field starts the typing there; leaving it ends it.
+    const bool wanted = m_focused.get() == field;
+    if (wanted && ImGui::GetActiveID() != ImGui::GetID("##text")) ImGui::SetKeyboardFocusHere();
     if (ImGui::InputTextWithHint("##text", field->placeholder.c_str(), &text, flags))
         field->SetText(text);
+    if (ImGui::IsItemActive() && !wanted) {
+        // A click into the field brings the keyboard's turn there; otherwise the turn has moved
+        // on (a late activation included), and the typing ends.
+        if (ImGui::IsItemActivated() && ImGui::GetIO().MouseClicked[0]) {
+            m_focused = field->handle<bl::Widget>();
+        } else {
+            ImGui::ClearActiveID();
+        }
+    }
     m_typing = m_typing || ImGui::IsItemActive();
     ImGui::PopFont();
     ImGui::End();

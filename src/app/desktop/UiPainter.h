@@ -14,7 +14,9 @@ namespace bl {
 class Button;
 class Component;
 class Engine;
+class InputField;
 class Slider;
+class Widget;
 }  // namespace bl
 
 namespace busline {
@@ -58,9 +60,13 @@ public:
     // drawn above it), the pause and view buttons aside (Escape and C); Tab moves on. Without a
     // panel only a button that has just appeared (the next prompt) takes it, and nothing does once
     // that one has gone, so Enter while driving presses nothing.
-    bl::Handle<bl::Button> focused() const { return m_focused; }
+    bl::Handle<bl::Button> focused() const;
+    // A panel's text fields take their turn with its buttons: the field with the keyboard's
+    // focus is typed into, and Tab or Enter there moves on to the next in turn.
+    bl::Handle<bl::InputField> focusedField() const;
     void moveFocus(int step);
-    // Presses the focused button; empty when it was pressed, otherwise why not.
+    // Presses the focused button (empty when it was pressed, otherwise why not); on a text
+    // field, moves on to the next in turn.
     std::string pressFocused();
 
     // The characters the font is built with: every one the game's texts use.
@@ -109,11 +115,11 @@ private:
     bl::ObjectHandle m_held;
     glm::vec2 m_heldAt{0.0f};
     bl::Handle<bl::Component> m_pressed;  // the button or slider the press went to
-    bl::Handle<bl::Button> m_focused;
-    bl::ObjectHandle m_modal;  // the panel the keyboard was on the frame before, if any
-    std::vector<bl::Handle<bl::Button>> m_focusable;
-    std::vector<bl::Handle<bl::Button>> m_open;   // every button the keyboard could reach
-    std::vector<bl::Handle<bl::Button>> m_shown;  // every button taking input, covered or not
+    bl::Handle<bl::Widget> m_focused;     // a button or a text field
+    bl::ObjectHandle m_modal;             // the panel the keyboard was on the frame before, if any
+    std::vector<bl::Handle<bl::Widget>> m_focusable;
+    std::vector<bl::Handle<bl::Widget>> m_open;   // every button and field the keyboard could reach
+    std::vector<bl::Handle<bl::Widget>> m_shown;  // every one taking input, covered or not
     bool m_typing = false;
 };
 
