@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/Dashboard.h"
 #include "app/desktop/FrameThrottle.h"
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/InputRouter.h"
@@ -204,6 +205,7 @@ int DesktopApp::run() {
     ImGui::GetIO().Fonts->ClearTexData();
     FrameThrottle throttle;
     Minimap minimap;
+    Dashboard dashboard;
     ServiceOverlay overlay(session.ads(), session.consent());
     InputRouter input(engine);
     SoundPlayer sound(engine, m_options.content, m_err);
@@ -308,6 +310,7 @@ int DesktopApp::run() {
         const bool covered = overlay.covering();
         const glm::vec2 window{display.x, display.y};
         const glm::vec4 area = overlay.canvasArea(window);
+        dashboard.paint(input, area, painter.font());
         painter.paint(engine, window, !covered, area, overlay.bannerRects(window));
         minimap.paint(engine, area);
         overlay.paint({display.x, display.y});
