@@ -124,6 +124,24 @@ TEST_F(MenuFocus, TheGarageStartsOnSelectAndPagingKeepsTheFocus) {
     EXPECT_EQ(focused(), "/Menu/Mode/City");
 }
 
+// In a city level, once the engine runs and the driving controls show, nothing has the
+// keyboard: Enter while driving presses no button, the horn's least of all.
+class LevelFocus : public ScreenFocus {
+protected:
+    LevelFocus() : ScreenFocus("City") {}
+};
+
+TEST_F(LevelFocus, EnterWhileDrivingPressesNothing) {
+    EXPECT_EQ(focused(), "/HUD/Skip") << "the opening's prompt";
+    enter();
+    EXPECT_EQ(focused(), "/HUD/Engine Start");
+    enter();
+    frames(200);
+    ASSERT_TRUE(shows("/HUD/Controls/Horn"));
+    EXPECT_EQ(focused(), "nothing");
+    EXPECT_NE(painter->pressFocused(), "");
+}
+
 // The name and the age are reached in turn with Tab or Enter and typed into at once; the first
 // Enter on Save saves.
 TEST_F(ProfileFocus, TheFieldsTakeTheirTurnAndTheFirstEnterOnSaveSaves) {
