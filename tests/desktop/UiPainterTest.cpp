@@ -51,8 +51,9 @@ protected:
         b->addListener([&clicks] { ++clicks; });
         return b;
     }
-    // One frame with the mouse at a canvas point, held or not.
-    void frame(glm::vec2 canvasPoint, bool down) {
+    // One frame with the mouse at a canvas point, held or not, with banners (window
+    // rectangles) over the canvas if any.
+    void frame(glm::vec2 canvasPoint, bool down, const std::vector<glm::vec4>& banners = {}) {
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(kWidth, kHeight);
         io.DeltaTime = 1.0f / 60;
@@ -60,7 +61,7 @@ protected:
                              canvasPoint.y * kHeight / UiPainter::kCanvasHeight);
         io.MouseDown[0] = down;
         ImGui::NewFrame();
-        painter->paint(engine, {kWidth, kHeight});
+        painter->paint(engine, {kWidth, kHeight}, true, glm::vec4(0), banners);
         ImGui::Render();
     }
     void tap(glm::vec2 at) {
@@ -277,25 +278,15 @@ TEST_F(UiPainterTest, AButtonUnderABannerTakesNoTapAndNoFocus) {
     start();
     // The bottom-left corner of the window, as a 300 x 250 banner lies in a 960 x 540 one.
     const std::vector<glm::vec4> banner{{0, kHeight - 250, 300, 250}};
-    auto covered = [&](glm::vec2 at, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(kWidth, kHeight);
-        io.DeltaTime = 1.0f / 60;
-        io.MousePos = ImVec2(at.x, at.y);
-        io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        painter->paint(engine, {kWidth, kHeight}, true, glm::vec4(0), banner);
-        ImGui::Render();
-    };
-    covered({0, 0}, false);
+    frame({1000, 0}, false, banner);
     EXPECT_EQ(painter->focused().get(), restart);
     for (int step = 0; step < 3; ++step) {
         painter->moveFocus(1);
-        covered({0, 0}, false);
+        frame({1000, 0}, false, banner);
         EXPECT_EQ(painter->focused().get(), restart) << "Tab never lands under the banner";
     }
     for (bool down : {false, true, false})
-        covered({100, kHeight - 50}, down);
+        frame({200, 980}, down, banner);  // in the window, (100, 490): on the banner
     EXPECT_EQ(under, 0);
 }
 
