@@ -19,6 +19,7 @@
 
 #include "app/desktop/FrameThrottle.h"
 #include "app/desktop/FrameTimes.h"
+#include "app/desktop/GlWindow.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Minimap.h"
 #include "app/desktop/Renderer.h"
@@ -108,23 +109,6 @@ LevelOutcome levelOutcome() {
     return LevelOutcome::playing;
 }
 
-// SDL and its window, closed in the reverse order of opening however run() leaves.
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool imgui = false;
-    ~Window() {
-        if (imgui) {
-            ImGui_ImplOpenGL3_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext();
-        }
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 }  // namespace
 
 DesktopApp::DesktopApp(Options options, std::ostream& out, std::ostream& err)
@@ -146,40 +130,17 @@ int DesktopApp::run() {
                  "SDL_VIDEODRIVER=offscreen\n";
         return 1;
     }
-    Window w;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        m_err << "busline: cannot open the window: " << SDL_GetError() << '\n';
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
     bool fullscreen = !m_options.windowed;
     int width = m_options.windowed ? m_options.windowed->width : 1280;
     int height = m_options.windowed ? m_options.windowed->height : 720;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w.window = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, flags);
-    if (w.window) w.context = SDL_GL_CreateContext(w.window);
-    if (!w.window || !w.context) {
-        m_err << "busline: cannot open an OpenGL 3.3 window: " << SDL_GetError() << '\n';
+    GlWindow w;
+    if (std::string err = w.open(width, height, fullscreen); !err.empty()) {
+        m_err << "busline: " << err << '\n';
         return 1;
     }
-    SDL_GL_MakeCurrent(w.window, w.context);
     // A frame report measures the frame's own cost, not the display's refresh.
     bool measuring = m_options.reportFrames > 0;
     SDL_GL_SetSwapInterval(measuring ? 0 : 1);
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    w.imgui = true;
-    ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
 
     // A scripted run is a test: it leaves the internet lock out unless told.
     const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
@@ -236,7 +197,7 @@ int DesktopApp::run() {
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            SDL_SetWindowFullscreen(w.window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
         if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
@@ -298,7 +259,7 @@ int DesktopApp::run() {
         }
 
         int drawableWidth = 0, drawableHeight = 0;
-        SDL_GL_GetDrawableSize(w.window, &drawableWidth, &drawableHeight);
+        SDL_GL_GetDrawableSize(w.window(), &drawableWidth, &drawableHeight);
         renderer->draw(engine, drawableWidth, drawableHeight);
 
         ImGui_ImplOpenGL3_NewFrame();
@@ -331,7 +292,7 @@ int DesktopApp::run() {
                   << " s on the frame clock, " << engine.clock().gameTime << " s of game time\n";
             return 0;
         }
-        SDL_GL_SwapWindow(w.window);
+        SDL_GL_SwapWindow(w.window());
         throttle.frameSent();
         // Vertical sync as the quality asks (a frame report measures without it).
         if (const auto* quality = engine.system<bl::QualitySettings>();
