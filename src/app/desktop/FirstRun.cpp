@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/desktop/GlWindow.h"
 #include "app/desktop/Minimap.h"
@@ -316,8 +317,13 @@ std::string FirstRun::writeContactSheet(const std::filesystem::path& file) {
 
 int FirstRun::run() {
     // Drawn offscreen, so no display and no X server is needed; sound is not played.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::pair<const char*, const char*> drivers[] = {{"SDL_VIDEODRIVER", "offscreen"},
+                                                           {"SDL_AUDIODRIVER", "dummy"}};
+    for (const auto& [name, driver] : drivers) {
+        const char* value = std::getenv(name);
+        // An empty value would have SDL try every driver, a display's among them.
+        if (!value || !*value) setenv(name, driver, 1);
+    }
     m_folder = pictureFolder();
     if (m_folder.empty()) {
         m_err << "busline: " << m_trouble << '\n';
