@@ -32,6 +32,7 @@
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
 #include "menu/FrameCapChoice.h"
+#include "menu/WindowChoice.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneLoader.h"
@@ -130,9 +131,18 @@ int DesktopApp::run() {
                  "SDL_VIDEODRIVER=offscreen\n";
         return 1;
     }
-    bool fullscreen = !m_options.windowed;
-    int width = m_options.windowed ? m_options.windowed->width : 1280;
-    int height = m_options.windowed ? m_options.windowed->height : 720;
+    // A scripted run is a test: it leaves the internet lock out unless told.
+    const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
+                             m_options.reportFrames > 0 || m_options.autodrive;
+    GameSession session({m_options.save, m_options.content, &m_err, m_options.settings,
+                         m_options.date, true, !scriptedRun});
+    bl::Engine& engine = session.engine();
+    // The window the player chose in the settings, unless the command line gives its size.
+    std::optional<WindowChoice::Setting> chosenWindow;
+    if (!m_options.windowed) chosenWindow = WindowChoice::setting(engine.store());
+    bool fullscreen = chosenWindow ? chosenWindow->fullscreen : false;
+    int width = m_options.windowed ? m_options.windowed->width : chosenWindow->width;
+    int height = m_options.windowed ? m_options.windowed->height : chosenWindow->height;
     GlWindow w;
     if (std::string err = w.open(width, height, fullscreen); !err.empty()) {
         m_err << "busline: " << err << '\n';
@@ -142,12 +152,6 @@ int DesktopApp::run() {
     bool measuring = m_options.reportFrames > 0;
     SDL_GL_SetSwapInterval(measuring ? 0 : 1);
 
-    // A scripted run is a test: it leaves the internet lock out unless told.
-    const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
-                             m_options.reportFrames > 0 || m_options.autodrive;
-    GameSession session({m_options.save, m_options.content, &m_err, m_options.settings,
-                         m_options.date, true, !scriptedRun});
-    bl::Engine& engine = session.engine();
     engine.setVirtualClock(false);
     describeGraphics(engine);
     int swapInterval = measuring ? 0 : 1;
@@ -198,6 +202,11 @@ int DesktopApp::run() {
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             fullscreen = !fullscreen;
             SDL_SetWindowFullscreen(w.window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            // The toggle is the player's choice too: the next start keeps it.
+            if (chosenWindow) {
+                chosenWindow->fullscreen = fullscreen;
+                WindowChoice::storeFullscreen(engine.store(), fullscreen);
+            }
         }
         if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
@@ -230,6 +239,15 @@ int DesktopApp::run() {
         engine.runFrame(step);
         frameClock += step;
         if (autodriver) autodriver->step();
+        // A choice made in the settings takes effect at once.
+        if (chosenWindow) {
+            if (const auto wanted = WindowChoice::setting(engine.store());
+                !(wanted == *chosenWindow)) {
+                w.setMode(wanted.fullscreen, wanted.width, wanted.height);
+                chosenWindow = wanted;
+                fullscreen = wanted.fullscreen;
+            }
+        }
         if (m_options.untilComplete) {
             double now = engine.clock().gameTime;
             LevelOutcome outcome = levelOutcome();

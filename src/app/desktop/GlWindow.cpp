@@ -44,6 +44,15 @@ std::string GlWindow::open(int width, int height, bool fullscreen) {
     return {};
 }
 
+void GlWindow::setMode(bool fullscreen, int width, int height) {
+    if (!m_window) return;
+    // The size is that of the window outside fullscreen, so it is set with fullscreen off.
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowSize(m_window, width, height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (fullscreen) SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void GlWindow::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
 }

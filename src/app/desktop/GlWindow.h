@@ -19,6 +19,9 @@ public:
     // desktop; the size is then the one the window takes when it leaves fullscreen.
     std::string open(int width, int height, bool fullscreen);
 
+    // Fullscreen over the desktop, or a window of that size in the middle of the screen.
+    void setMode(bool fullscreen, int width, int height);
+
     SDL_Window* window() const { return m_window; }
     SDL_GLContext context() const { return m_context; }
     // The size in pixels that drawing covers.
