@@ -368,7 +368,8 @@ int FirstRun::run() {
         engine.runFrame(m_options.frameTime);
         frameRun();
     }
-    if (code == 0 && m_trouble.empty()) {
+    // A run that failed on the way still lays out what it saw, to show where it stopped.
+    if (!m_pictures.empty() && m_trouble.empty()) {
         const std::filesystem::path sheet = m_folder / "contact-sheet.png";
         if (std::string err = writeContactSheet(sheet); !err.empty()) m_trouble = err;
     }
@@ -379,6 +380,7 @@ int FirstRun::run() {
         m_err << "busline: " << m_trouble << '\n';
         return 1;
     }
+    if (m_pictures.empty()) return code;
     print("");
     print("Pictures of the run (" + std::to_string(m_pictures.size()) +
           " moments and contact-sheet.png side by side) are in " + m_folder.string());

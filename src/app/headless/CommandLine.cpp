@@ -46,7 +46,9 @@ constexpr CommandLine::Flag kFlags[] = {
      "contact sheet in a folder named at the end"},
     {"--pictures", "DIR",
      "the folder --first-run writes its pictures into (default: a new one in $TMPDIR or /tmp)"},
-    {"--windowed", "WxH", "open a window of that size (default: fullscreen; F11 toggles)"},
+    {"--windowed", "WxH",
+     "open a window of that size (default: the display chosen in the settings, fullscreen at "
+     "first; F11 toggles)"},
     {"--screenshot", "FILE", "save a PNG of the window after --after seconds, then quit"},
     {"--after", "S", "the seconds before --screenshot takes its picture (0 to 3600)"},
     {"--report-frames", "N", "print the mean and 99th-percentile frame time of N frames, quit"},
