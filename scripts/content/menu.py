@@ -281,13 +281,19 @@ def window_and_controls_panel(path):
         button("Windowed", rect(990, 180, 300, 70), "Window", [call(choice, "ChooseFullscreen", 0)]),
         *[button(f"Window {w}", rect(660 + k * 330, 270, 300, 60), f"{w} x {h}",
                  [call(choice, "ChooseSize", w)]) for k, (w, h) in enumerate(WINDOW_SIZES)],
+        # A driving key is changed by picking its button, then pressing the new key.
+        text("Rebind Prompt", rect(200, 350, 1520, 50), "", size=30),
+        *[button(f"Rebind {name}", rect(200 + k * 310, 410, 290, 60), name,
+                 [call(f"{path}#ControlsList", "Rebind", k)]) for k, name in
+          enumerate(["Accelerate", "Brake", "Steer left", "Steer right", "Hand brake"])],
         # Both lists are centred on their rectangles: heights in the ratio of their lines
         # keep their first lines level.
-        text("Keyboard", rect(220, 360, 840, 520), "Keyboard", size=32),
-        text("Gamepad", rect(1080, 370, 640, 360), "Controller", size=32),
+        text("Keyboard", rect(220, 490, 840, 430), "Keyboard", size=28),
+        text("Gamepad", rect(1080, 495, 640, 300), "Controller", size=28),
         button("Back", rect(760, 930, 400, 70), "Back", [show(path, False)]),
     ]), comp("WindowChoice", label=f"{path}/Display Label#Text"),
-        comp("ControlsList", keyboard=f"{path}/Keyboard#Text", gamepad=f"{path}/Gamepad#Text"))
+        comp("ControlsList", keyboard=f"{path}/Keyboard#Text", gamepad=f"{path}/Gamepad#Text",
+             prompt=f"{path}/Rebind Prompt#Text"))
 
 
 def control_button(name, r, label, operation, chosen):

@@ -8,6 +8,7 @@
 #include "app/desktop/UiPainter.h"
 #include "menu/ControlsList.h"
 #include "platform/input/Input.h"
+#include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -156,6 +157,25 @@ TEST_F(InputRouterTest, TheDrivingKeysTheSettingsListDriveTheBus) {
             if (!*name) continue;
             EXPECT_NE(SDL_GetKeyFromName(name), SDLK_UNKNOWN) << name << ": " << c.action;
         }
+    }
+}
+
+// A driving key the player changed drives in place of the old one; the arrow stays.
+TEST_F(InputRouterTest, AChangedDrivingKeyDrivesInPlaceOfTheOldOne) {
+    level.engine.store().writeText("KeyAccelerate", "K");
+    level.ui->vehicleControlsCanvas->setActive(true);
+    bl::VehicleController* bus = router.playerBus();
+    ASSERT_NE(bus, nullptr);
+    const struct {
+        SDL_Keycode key;
+        float throttle;
+    } keys[] = {{SDLK_w, 0}, {SDLK_k, 1}, {SDLK_UP, 1}};
+    for (const auto& k : keys) {
+        router.handle(keyEvent(k.key, true), *painter);
+        router.drive(*painter, 0.5);
+        EXPECT_EQ(bus->playerInput().throttle, k.throttle) << SDL_GetKeyName(k.key);
+        router.handle(keyEvent(k.key, false), *painter);
+        router.drive(*painter, 0.5);
     }
 }
 
