@@ -9,36 +9,49 @@
 namespace busline {
 namespace {
 
-// The settings' two labels are filled as they open: the keys with each control, and the
-// controller's buttons for the controls it has.
-TEST(ControlsList, BothLabelsFillAsTheSettingsOpen) {
+// The window and controls panel's three labels, with the list filling them as it opens.
+struct ControlsPanel {
     testing::ServiceWorld w;
-    bl::Object* panel = w.engine.activeScene().create("Window and Controls");
-    auto* keyboard = panel->add<bl::Text>();
-    auto* gamepad = w.engine.activeScene().create("Gamepad", panel)->add<bl::Text>();
-    auto* list = panel->add<ControlsList>();
-    list->keyboard = keyboard;
-    list->gamepad = gamepad;
-    w.run(testing::ServiceWorld::kFrame);
-    EXPECT_TRUE(keyboard->text.starts_with("Keyboard\nW / Up: Accelerate\n")) << keyboard->text;
-    EXPECT_NE(keyboard->text.find("\nH: Horn"), std::string::npos) << keyboard->text;
-    EXPECT_TRUE(gamepad->text.starts_with("Controller\nRight trigger: Accelerate\n"))
-        << gamepad->text;
-    EXPECT_EQ(gamepad->text.find("Horn"), std::string::npos) << "the controller has no horn";
+    bl::Text* keyboard = nullptr;
+    bl::Text* gamepad = nullptr;
+    bl::Text* prompt = nullptr;
+    ControlsList* list = nullptr;
+
+    ControlsPanel() {
+        bl::Object* panel = w.engine.activeScene().create("Window and Controls");
+        keyboard = w.engine.activeScene().create("Keyboard", panel)->add<bl::Text>();
+        gamepad = w.engine.activeScene().create("Gamepad", panel)->add<bl::Text>();
+        prompt = w.engine.activeScene().create("Rebind Prompt", panel)->add<bl::Text>();
+        list = panel->add<ControlsList>();
+        list->keyboard = keyboard;
+        list->gamepad = gamepad;
+        list->prompt = prompt;
+        w.run(testing::ServiceWorld::kFrame);
+    }
+};
+
+// The settings' labels are filled as they open: the keys with each control, the controller's
+// buttons for the controls it has, and how to change a key.
+TEST(ControlsList, TheLabelsFillAsTheSettingsOpen) {
+    ControlsPanel p;
+    const std::string& keyboardText = p.keyboard->text;
+    const std::string& gamepadText = p.gamepad->text;
+    EXPECT_EQ(p.prompt->text, "Change a driving key: pick it, then press the new key");
+    EXPECT_TRUE(keyboardText.starts_with("Keyboard\nW / Up: Accelerate\n")) << keyboardText;
+    EXPECT_NE(keyboardText.find("\nH: Horn"), std::string::npos) << keyboardText;
+    EXPECT_TRUE(gamepadText.starts_with("Controller\nRight trigger: Accelerate\n")) << gamepadText;
+    EXPECT_EQ(gamepadText.find("Horn"), std::string::npos) << "the controller has no horn";
 }
 
 // A driving key changed in the settings, step by step as the player goes: the key that picked
 // the control does not count, Escape keeps the old key, a key another control has is refused,
 // and the save keeps the new one, which the list then shows.
 TEST(ControlsList, ADrivingKeyChangesToTheNextKeyPressed) {
-    testing::ServiceWorld w;
-    bl::Object* panel = w.engine.activeScene().create("Window and Controls");
-    auto* keyboard = panel->add<bl::Text>();
-    auto* prompt = w.engine.activeScene().create("Rebind Prompt", panel)->add<bl::Text>();
-    auto* list = panel->add<ControlsList>();
-    list->keyboard = keyboard;
-    list->prompt = prompt;
-    w.run(testing::ServiceWorld::kFrame);
+    ControlsPanel p;
+    testing::ServiceWorld& w = p.w;
+    ControlsList* list = p.list;
+    const bl::Text* keyboard = p.keyboard;
+    const bl::Text* prompt = p.prompt;
     bl::Input& input = bl::Input::of(w.engine);
     auto press = [&](const char* key) {
         input.pressKey(key);
