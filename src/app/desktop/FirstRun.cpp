@@ -67,9 +67,8 @@ constexpr double kTerminalProgressEvery = 0.5;
 // Real seconds of frames a picture still due after the run may wait for.
 constexpr double kLastPicturesWithin = 10;
 
+// The last stop has none: its picture comes from the distance to go (kPullingIn).
 const Shot* shotOf(AutoplayMoment moment) {
-    // The last stop's picture comes from the distance to go, before the moment.
-    if (moment == AutoplayMoment::lastStop) return nullptr;
     for (const Shot& s : kShots) {
         if (s.moment == moment) return &s;
     }
@@ -92,10 +91,8 @@ struct FirstRun::Drawing {
     Minimap minimap;
     ServiceOverlay overlay;
 
-    Drawing(GameSession& session)
-        : renderer(session.loader().contentRoot()), overlay(session.ads(), session.consent()) {
-        minimap.shown = true;
-    }
+    explicit Drawing(GameSession& session)
+        : renderer(session.loader().contentRoot()), overlay(session.ads(), session.consent()) {}
 };
 
 FirstRun::FirstRun(Options options, std::ostream& out, std::ostream& err, bool terminal)
