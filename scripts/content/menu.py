@@ -243,9 +243,12 @@ def scene():
             *[button(f"{fps} fps", rect(770 + k * 160, 730, 150, 60), f"{fps}",
                      [call(f"{settings}#FrameCapChoice", "Choose", fps)])
               for k, fps in enumerate([30, 60])],
+            button("Window and Controls", rect(1100, 730, 320, 60), "Window, controls",
+                   [show(f"{M}/Window and Controls")]),
             button("Back", rect(760, 805, 400, 80), "Back", [op("Setting_Back_Button")]),
         ]), comp("QualityChoice", label=f"{settings}/Quality Label#Text"),
             comp("FrameCapChoice", label=f"{settings}/Frame Cap Label#Text")),
+        window_and_controls_panel(f"{M}/Window and Controls"),
         panel("Get Coins", r=rect(560, 240, 800, 600), color=DIALOG, children=[
             text("Title", rect(600, 280, 720, 90), "More coins", size=60),
             text("Coins", rect(600, 400, 720, 70), "0", size=52, color=ACCENT),
@@ -261,6 +264,38 @@ def scene():
         ]),
         loader("Open World Loading", OPEN_WORLD_INDEX, f"{M}/Open World Loading"),
     ])]}
+
+
+# The window sizes the desktop offers (WindowChoice has the same list).
+WINDOW_SIZES = [(1280, 720), (1600, 900), (1920, 1080)]
+
+
+def window_and_controls_panel(path):
+    """The desktop's own settings over the settings panel: fullscreen or a window of one of the
+    offered sizes, kept in the save, and what the keys and the controller's buttons do."""
+    choice = f"{path}#WindowChoice"
+    return with_component(panel("Window and Controls", r=rect(160, 60, 1600, 960), color=DIALOG,
+                                 children=[
+        text("Title", rect(560, 80, 800, 80), "Window and controls", size=52),
+        text("Display Label", rect(200, 180, 420, 110), "Display\nFullscreen", size=34),
+        button("Fullscreen", rect(660, 180, 300, 70), "Fullscreen",
+               [call(choice, "ChooseFullscreen", 1)]),
+        button("Windowed", rect(990, 180, 300, 70), "Window", [call(choice, "ChooseFullscreen", 0)]),
+        *[button(f"Window {w}", rect(660 + k * 330, 270, 300, 60), f"{w} x {h}",
+                 [call(choice, "ChooseSize", w)]) for k, (w, h) in enumerate(WINDOW_SIZES)],
+        # A driving key is changed by picking its button, then pressing the new key.
+        text("Rebind Prompt", rect(200, 350, 1520, 50), "", size=30),
+        *[button(f"Rebind {name}", rect(200 + k * 310, 410, 290, 60), name,
+                 [call(f"{path}#ControlsList", "Rebind", k)]) for k, name in
+          enumerate(["Accelerate", "Brake", "Steer left", "Steer right", "Hand brake"])],
+        # Both lists are centred on their rectangles: heights in the ratio of their lines
+        # keep their first lines level.
+        text("Keyboard", rect(220, 490, 840, 430), "Keyboard", size=28),
+        text("Gamepad", rect(1080, 495, 640, 300), "Controller", size=28),
+        button("Back", rect(760, 930, 400, 70), "Back", [show(path, False)]),
+    ]), comp("WindowChoice", label=f"{path}/Display Label#Text"),
+        comp("ControlsList", keyboard=f"{path}/Keyboard#Text", gamepad=f"{path}/Gamepad#Text",
+             prompt=f"{path}/Rebind Prompt#Text"))
 
 
 def control_button(name, r, label, operation, chosen):

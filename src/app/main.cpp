@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/FirstRun.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
 #include "platform/scene/ContentPath.h"
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     }
     o.content = *content;
     try {
+        if (o.firstRun)
+            return busline::FirstRun(o, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1).run();
         if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
         bool windowOnly =
             o.windowed || o.screenshot || o.reportFrames || o.autodrive || !o.keys.empty();

@@ -12,6 +12,7 @@
 #include "hud/UiManager.h"
 #include "menu/Achievement.h"
 #include "menu/AchievementManager.h"
+#include "menu/ControlsList.h"
 #include "menu/FrameCapChoice.h"
 #include "menu/LevelManager.h"
 #include "menu/LevelManagerOffRoad.h"
@@ -20,6 +21,7 @@
 #include "menu/Main_Menu.h"
 #include "menu/QualityChoice.h"
 #include "menu/VideoButton.h"
+#include "menu/WindowChoice.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "modes/GameManager.h"
 #include "modes/GameManagerOffRoad.h"
@@ -123,6 +125,8 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<AutoQualityManager>("AutoQualityManager");
     registry.add<QualityChoice>("QualityChoice");
     registry.add<FrameCapChoice>("FrameCapChoice");
+    registry.add<WindowChoice>("WindowChoice");
+    registry.add<ControlsList>("ControlsList");
     registry.add<InternetLockSpawn>("InternetLockSpawn");
     registry.add<ProfileManager>("ProfileManager");
     registry.add<IntegrationDailyRewards>("IntegrationDailyRewards");

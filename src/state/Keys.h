@@ -23,6 +23,17 @@ public:
     static constexpr const char* QualityOverride = "QualityOverride";
     // The desktop's frame cap the player chose in the settings: 30 or 60 a second.
     static constexpr const char* FrameCap = "FrameCap";
+    // The desktop's window the player chose in the settings: fullscreen (1) or windowed (0), and
+    // the size of the window when it is not fullscreen.
+    static constexpr const char* WindowFullscreen = "WindowFullscreen";
+    static constexpr const char* WindowWidth = "WindowWidth";
+    static constexpr const char* WindowHeight = "WindowHeight";
+    // The driving keys the player chose in the settings, by SDL's key names.
+    static constexpr const char* KeyAccelerate = "KeyAccelerate";
+    static constexpr const char* KeyBrake = "KeyBrake";
+    static constexpr const char* KeySteerLeft = "KeySteerLeft";
+    static constexpr const char* KeySteerRight = "KeySteerRight";
+    static constexpr const char* KeyHandBrake = "KeyHandBrake";
     static constexpr const char* PlayerName = "PlayerName";
     static constexpr const char* PlayerAge = "PlayerAge";
     static constexpr const char* SelectedPicture = "SelectedPicture";

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
+#include <string>
+
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/UiPainter.h"
+#include "menu/ControlsList.h"
 #include "platform/input/Input.h"
+#include "platform/store/KeyStore.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/FollowCamera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "support/ModeLevel.h"
 
 namespace busline {
@@ -108,6 +114,69 @@ TEST_F(InputRouterTest, DrivingKeysFollowTheOnScreenControls) {
     router.drive(*painter, 0.1);
     EXPECT_EQ(bus->playerInput().throttle, 0) << "the key is still held";
     EXPECT_EQ(bus->playerInput().steer, 0);
+}
+
+// The keys the settings list are the keys that drive: each driving row's keys, held with the
+// level's controls on screen, move the bus as the row says; and every key the list names is
+// one SDL knows by that name.
+TEST_F(InputRouterTest, TheDrivingKeysTheSettingsListDriveTheBus) {
+    using Input = bl::VehicleController::Input;
+    const struct {
+        const char* action;
+        std::function<bool(const Input&)> moves;
+    } rows[] = {
+        {"Accelerate", [](const Input& i) { return i.throttle > 0; }},
+        {"Brake, then reverse", [](const Input& i) { return i.throttle < 0 || i.brake > 0; }},
+        {"Steer left", [](const Input& i) { return i.steer < 0; }},
+        {"Steer right", [](const Input& i) { return i.steer > 0; }},
+        {"Hand brake", [](const Input& i) { return i.handbrake > 0; }},
+    };
+    level.ui->vehicleControlsCanvas->setActive(true);
+    bl::VehicleController* bus = router.playerBus();
+    ASSERT_NE(bus, nullptr);
+    for (const auto& r : rows) {
+        const ControlsList::Control* shown = nullptr;
+        for (const auto& c : ControlsList::kControls) {
+            if (std::string(c.action) == r.action) shown = &c;
+        }
+        ASSERT_NE(shown, nullptr) << r.action << " is not in the list";
+        for (const char* name : shown->keys) {
+            if (!*name) continue;
+            const SDL_Keycode k = SDL_GetKeyFromName(name);
+            ASSERT_NE(k, SDLK_UNKNOWN) << "no key is called " << name;
+            router.handle(keyEvent(k, true), *painter);
+            router.drive(*painter, 0.5);
+            EXPECT_TRUE(r.moves(bus->playerInput())) << name << " for " << r.action;
+            // Let go long enough for the eased steering to come back to the middle.
+            router.handle(keyEvent(k, false), *painter);
+            router.drive(*painter, 3);
+        }
+    }
+    for (const auto& c : ControlsList::kControls) {
+        for (const char* name : c.keys) {
+            if (!*name) continue;
+            EXPECT_NE(SDL_GetKeyFromName(name), SDLK_UNKNOWN) << name << ": " << c.action;
+        }
+    }
+}
+
+// A driving key the player changed drives in place of the old one; the arrow stays.
+TEST_F(InputRouterTest, AChangedDrivingKeyDrivesInPlaceOfTheOldOne) {
+    level.engine.store().writeText("KeyAccelerate", "K");
+    level.ui->vehicleControlsCanvas->setActive(true);
+    bl::VehicleController* bus = router.playerBus();
+    ASSERT_NE(bus, nullptr);
+    const struct {
+        SDL_Keycode key;
+        float throttle;
+    } keys[] = {{SDLK_w, 0}, {SDLK_k, 1}, {SDLK_UP, 1}};
+    for (const auto& k : keys) {
+        router.handle(keyEvent(k.key, true), *painter);
+        router.drive(*painter, 0.5);
+        EXPECT_EQ(bus->playerInput().throttle, k.throttle) << SDL_GetKeyName(k.key);
+        router.handle(keyEvent(k.key, false), *painter);
+        router.drive(*painter, 0.5);
+    }
 }
 
 TEST_F(InputRouterTest, CSwitchesTheFollowCamerasView) {

@@ -20,6 +20,7 @@
 #include "app/desktop/Dashboard.h"
 #include "app/desktop/FrameThrottle.h"
 #include "app/desktop/FrameTimes.h"
+#include "app/desktop/GlWindow.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/Minimap.h"
 #include "app/desktop/Renderer.h"
@@ -32,6 +33,7 @@
 #include "app/headless/LevelDriver.h"
 #include "hud/UiManager.h"
 #include "menu/FrameCapChoice.h"
+#include "menu/WindowChoice.h"
 #include "platform/device/SystemDeviceInfo.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/scene/SceneLoader.h"
@@ -109,23 +111,6 @@ LevelOutcome levelOutcome() {
     return LevelOutcome::playing;
 }
 
-// SDL and its window, closed in the reverse order of opening however run() leaves.
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool imgui = false;
-    ~Window() {
-        if (imgui) {
-            ImGui_ImplOpenGL3_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext();
-        }
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 }  // namespace
 
 DesktopApp::DesktopApp(Options options, std::ostream& out, std::ostream& err)
@@ -147,47 +132,27 @@ int DesktopApp::run() {
                  "SDL_VIDEODRIVER=offscreen\n";
         return 1;
     }
-    Window w;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        m_err << "busline: cannot open the window: " << SDL_GetError() << '\n';
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-
-    bool fullscreen = !m_options.windowed;
-    int width = m_options.windowed ? m_options.windowed->width : 1280;
-    int height = m_options.windowed ? m_options.windowed->height : 720;
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    w.window = SDL_CreateWindow("Busline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, flags);
-    if (w.window) w.context = SDL_GL_CreateContext(w.window);
-    if (!w.window || !w.context) {
-        m_err << "busline: cannot open an OpenGL 3.3 window: " << SDL_GetError() << '\n';
-        return 1;
-    }
-    SDL_GL_MakeCurrent(w.window, w.context);
-    // A frame report measures the frame's own cost, not the display's refresh.
-    bool measuring = m_options.reportFrames > 0;
-    SDL_GL_SetSwapInterval(measuring ? 0 : 1);
-
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    w.imgui = true;
-    ImGui_ImplSDL2_InitForOpenGL(w.window, w.context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-
     // A scripted run is a test: it leaves the internet lock out unless told.
     const bool scriptedRun = !m_options.keys.empty() || m_options.screenshot ||
                              m_options.reportFrames > 0 || m_options.autodrive;
     GameSession session({m_options.save, m_options.content, &m_err, m_options.settings,
                          m_options.date, true, !scriptedRun});
     bl::Engine& engine = session.engine();
+    // The window the player chose in the settings, unless the command line gives its size.
+    std::optional<WindowChoice::Setting> chosenWindow;
+    if (!m_options.windowed) chosenWindow = WindowChoice::setting(engine.store());
+    bool fullscreen = chosenWindow ? chosenWindow->fullscreen : false;
+    int width = m_options.windowed ? m_options.windowed->width : chosenWindow->width;
+    int height = m_options.windowed ? m_options.windowed->height : chosenWindow->height;
+    GlWindow w;
+    if (std::string err = w.open(width, height, fullscreen); !err.empty()) {
+        m_err << "busline: " << err << '\n';
+        return 1;
+    }
+    // A frame report measures the frame's own cost, not the display's refresh.
+    bool measuring = m_options.reportFrames > 0;
+    SDL_GL_SetSwapInterval(measuring ? 0 : 1);
+
     engine.setVirtualClock(false);
     describeGraphics(engine);
     int swapInterval = measuring ? 0 : 1;
@@ -238,7 +203,12 @@ int DesktopApp::run() {
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            SDL_SetWindowFullscreen(w.window(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            // The toggle is the player's choice too: the next start keeps it.
+            if (chosenWindow) {
+                chosenWindow->fullscreen = fullscreen;
+                WindowChoice::storeFullscreen(engine.store(), fullscreen);
+            }
         }
         if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
@@ -271,6 +241,15 @@ int DesktopApp::run() {
         engine.runFrame(step);
         frameClock += step;
         if (autodriver) autodriver->step();
+        // A choice made in the settings takes effect at once.
+        if (chosenWindow) {
+            if (const auto wanted = WindowChoice::setting(engine.store());
+                !(wanted == *chosenWindow)) {
+                w.setMode(wanted.fullscreen, wanted.width, wanted.height);
+                chosenWindow = wanted;
+                fullscreen = wanted.fullscreen;
+            }
+        }
         if (m_options.untilComplete) {
             double now = engine.clock().gameTime;
             LevelOutcome outcome = levelOutcome();
@@ -300,7 +279,7 @@ int DesktopApp::run() {
         }
 
         int drawableWidth = 0, drawableHeight = 0;
-        SDL_GL_GetDrawableSize(w.window, &drawableWidth, &drawableHeight);
+        SDL_GL_GetDrawableSize(w.window(), &drawableWidth, &drawableHeight);
         renderer->draw(engine, drawableWidth, drawableHeight);
 
         ImGui_ImplOpenGL3_NewFrame();
@@ -335,7 +314,7 @@ int DesktopApp::run() {
                   << " s on the frame clock, " << engine.clock().gameTime << " s of game time\n";
             return 0;
         }
-        SDL_GL_SwapWindow(w.window);
+        SDL_GL_SwapWindow(w.window());
         throttle.frameSent();
         // Vertical sync as the quality asks (a frame report measures without it).
         if (const auto* quality = engine.system<bl::QualitySettings>();

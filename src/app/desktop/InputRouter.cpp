@@ -4,15 +4,19 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/desktop/UiPainter.h"
 #include "hud/UiManager.h"
+#include "menu/ControlsList.h"
 #include "modes/City_Mode_Gameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/FollowCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "state/Keys.h"
 
 namespace busline {
 
@@ -94,17 +98,20 @@ void InputRouter::pressPause() {
 }
 
 void InputRouter::key(SDL_Keycode key, bool down, UiPainter& painter) {
-    switch (key) {
-        case SDLK_UP:
-        case SDLK_w: m_up = down; break;
-        case SDLK_DOWN:
-        case SDLK_s: m_down = down; break;
-        case SDLK_LEFT:
-        case SDLK_a: m_left = down; break;
-        case SDLK_RIGHT:
-        case SDLK_d: m_right = down; break;
-        case SDLK_SPACE: m_space = down; break;
-        default: break;
+    // The driving controls' keys as the settings list them, the player's choices included.
+    const std::string name = SDL_GetKeyName(key);
+    const std::pair<const char*, bool*> driving[] = {{Keys::KeyAccelerate, &m_up},
+                                                     {Keys::KeyBrake, &m_down},
+                                                     {Keys::KeySteerLeft, &m_left},
+                                                     {Keys::KeySteerRight, &m_right},
+                                                     {Keys::KeyHandBrake, &m_space}};
+    for (const auto& control : ControlsList::kControls) {
+        for (const auto& [savedKey, held] : driving) {
+            if (!control.savedKey || std::string_view(control.savedKey) != savedKey) continue;
+            if (name == ControlsList::firstKey(m_engine.store(), control) ||
+                name == control.keys[1])
+                *held = down;
+        }
     }
     if (!down) return;
     if (key == SDLK_ESCAPE) pressPause();

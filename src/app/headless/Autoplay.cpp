@@ -159,7 +159,7 @@ bool Autoplay::runFrames(Condition done, Trouble trouble, const char* waitingFor
             m_failure = std::string("no ") + waitingFor + " within the game-time limit";
             return false;
         }
-        engine.runFrame(m_frameTime);
+        runFrame(m_frameTime);
     }
     return true;
 }
@@ -212,7 +212,7 @@ bool Autoplay::runMenuUntil(Condition done, double seconds, const char* waitingF
                         std::to_string(static_cast<int>(seconds)) + " s";
             return false;
         }
-        engine.runFrame(m_frameTime);
+        runFrame(m_frameTime);
     }
     return true;
 }
@@ -246,10 +246,12 @@ void Autoplay::sayGarage(const char* step) {
 }
 
 bool Autoplay::openGarage() {
-    std::string err = m_session.start(SceneRef::byName(kMainMenuScene));
-    if (!err.empty()) {
-        m_failure = err;
-        return false;
+    // A run that came through the start-up is in the main menu already.
+    if (m_session.engine().activeScene().name() != kMainMenuScene || !Main_Menu::instance.get()) {
+        if (std::string err = m_session.start(SceneRef::byName(kMainMenuScene)); !err.empty()) {
+            m_failure = err;
+            return false;
+        }
     }
     Main_Menu* menu = Main_Menu::instance.get();
     if (!menu) {
@@ -257,12 +259,14 @@ bool Autoplay::openGarage() {
         return false;
     }
     say("main menu: coins " + std::to_string(SaveRules::coins(m_session.engine().store())));
+    mark(AutoplayMoment::mainMenu);
     if (!pressBound("ButtonStart", nullptr, "play button")) return false;
     if (!active(menu->garagePanel)) {
         m_failure = "the play button did not open the garage";
         return false;
     }
     sayGarage("garage");
+    mark(AutoplayMoment::garage);
     return true;
 }
 
@@ -288,7 +292,7 @@ bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver
     if (!pressBound(route.modeButton, nullptr, "mode button")) return false;
     if (route.screen) {
         // The level screen refreshes its buttons before its first frame.
-        m_session.engine().runFrame(0);
+        runFrame(0);
         LevelScreen* screen = route.screen();
         if (!screen) return failed("the " + mode + " mode button opened no level screen");
         if (level < 0 || level >= static_cast<int>(screen->levelButtons.size()))
@@ -308,7 +312,7 @@ bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver
                       "level scene")) {
         return false;
     }
-    engine.runFrame(0);
+    runFrame(0);
     LevelHost* host = LevelHost::current.get();
     UiManager* ui = UiManager::instance.get();
     if (!host || !ui)
@@ -317,6 +321,7 @@ bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver
         return failed("the " + mode + " mode has no level " + std::to_string(level));
     }
     say(mode + " level " + std::to_string(level + 1) + " loaded");
+    mark(AutoplayMoment::levelLoaded);
 
     auto driving = [&] {
         driver.step();
@@ -324,6 +329,7 @@ bool Autoplay::enterLevel(const ModeRoute& route, int level, LevelDriver& driver
     };
     if (!runUntil(driving, "the engine to start")) return false;
     if (!driver.driving()) return failed(driver.problem());
+    mark(AutoplayMoment::engineStarted);
     return true;
 }
 
@@ -369,10 +375,11 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
         }
         if (!inPickUp && !atLastStop && active(ui->blackScreen)) {
             inPickUp = true;
-            say("pick-up: passengers boarding");
+            say("stop reached: passengers boarding");
+            mark(AutoplayMoment::boarding);
         } else if (inPickUp && vehicle->engineRunning) {
             inPickUp = false;
-            say("pick-up done, driving on");
+            say("passengers aboard, driving on");
         }
         if (firedNow(pickUps)) {
             say("pick-up point reached: passengers boarding");
@@ -393,6 +400,7 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
         if (!atLastStop && !atGate && active(ui->blackAnimation)) {
             atLastStop = true;
             say("last stop reached");
+            mark(AutoplayMoment::lastStop);
         }
         if (!victory && active(ui->victoryPanel)) {
             victory = true;
@@ -420,6 +428,7 @@ int Autoplay::playToCompletion(const ModeRoute& route, LevelDriver& driver) {
     bl::KeyStore& store = m_session.engine().store();
     say("completed: coins " + std::to_string(SaveRules::coins(store)) + ", " + route.progressKey +
         " " + std::to_string(store.readInt(route.progressKey, 0)));
+    mark(AutoplayMoment::completed);
     return 0;
 }
 
@@ -563,7 +572,7 @@ int Autoplay::playScripted(int level) {
     bl::Engine& engine = m_session.engine();
     if (!press(engine.activeScene().find(kScriptedModeButton), "the city story button"))
         return fail(m_failure);
-    engine.runFrame(0);
+    runFrame(0);
     bl::Object* screenObject = engine.activeScene().find(kScriptedScreen);
     auto* screen = screenObject ? screenObject->get<LevelSelection>() : nullptr;
     if (!screen || !screenObject->activeInHierarchy())
@@ -577,7 +586,7 @@ int Autoplay::playScripted(int level) {
                       "scripted city scene")) {
         return fail(m_failure);
     }
-    engine.runFrame(0);
+    runFrame(0);
     City_Mode_Gameplay* city = City_Mode_Gameplay::current.get();
     if (!city) return fail("the scripted city scene has no City_Mode_Gameplay");
     const auto index = static_cast<size_t>(LevelSelection::Level);

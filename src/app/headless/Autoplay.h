@@ -23,6 +23,7 @@ public:
     static constexpr double kGiveUpAfter = 900;
 
     Autoplay(GameSession& session, std::ostream& out, double frameTime);
+    using AutoplayRun::watchWith;
 
     // Exit code: 0 once the run did what it set out to do, 1 with the reason printed otherwise.
     int play(const Options::Autoplay& what);

@@ -40,7 +40,15 @@ constexpr CommandLine::Flag kFlags[] = {
      "consent.required=true (repeatable)"},
     {"--no-internet-lock", "",
      "play without the internet lock (short for --set internetLock.enabled=false)"},
-    {"--windowed", "WxH", "open a window of that size (default: fullscreen; F11 toggles)"},
+    {"--first-run", "",
+     "the first run without a display: from the start-up, play city level 1 on the autopilot, "
+     "a line an event and a progress line, drawn offscreen, with pictures of its moments and a "
+     "contact sheet in a folder named at the end"},
+    {"--pictures", "DIR",
+     "the folder --first-run writes its pictures into (default: a new one in $TMPDIR or /tmp)"},
+    {"--windowed", "WxH",
+     "open a window of that size (default: the display chosen in the settings, fullscreen at "
+     "first; F11 toggles)"},
     {"--screenshot", "FILE", "save a PNG of the window after --after seconds, then quit"},
     {"--after", "S", "the seconds before --screenshot takes its picture (0 to 3600)"},
     {"--report-frames", "N", "print the mean and 99th-percentile frame time of N frames, quit"},
@@ -246,6 +254,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             (flag == "--headless"    ? o.headless
              : flag == "--autodrive" ? o.autodrive
              : flag == "--version"   ? o.version
+             : flag == "--first-run" ? o.firstRun
                                      : o.help) = true;
             continue;
         }
@@ -362,6 +371,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                 out.error = err;
                 return out;
             }
+        } else if (flag == "--pictures") {
+            o.pictures = *value;
         } else if (flag == "--sound-marks") {
             o.soundMarks = *value;
         } else if (flag == "--report-frames") {
@@ -388,6 +399,13 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         out.error = "--until-complete needs the window, not --headless";
     if (o.headless && (o.quitAfter || o.soundMarks))
         out.error = "--quit-after and --sound-marks need the window, not --headless";
+    if (o.pictures && !o.firstRun) out.error = "--pictures needs --first-run";
+    if (o.firstRun &&
+        (o.headless || o.autoplay || o.script || o.windowed || o.screenshot || o.reportFrames ||
+         o.autodrive || !o.keys.empty() || o.untilComplete || o.quitAfter || o.soundMarks))
+        out.error =
+            "--first-run plays on its own: it takes --pictures, --save, --content, --set, "
+            "--date and --frame-time";
     if (o.screenshot && o.reportFrames)
         out.error = "--screenshot and --report-frames do not go together";
     return out;

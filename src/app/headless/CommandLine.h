@@ -60,6 +60,11 @@ struct Options {
     // overrides of content/settings.json, in order.
     std::optional<std::string> date;
     std::vector<std::string> settings;
+    // --first-run: city level 1 from the start-up on the autopilot, drawn offscreen, a line an
+    // event, its pictures and their contact sheet written into --pictures DIR (default: a new
+    // folder in $TMPDIR or /tmp).
+    bool firstRun = false;
+    std::optional<std::filesystem::path> pictures;
 };
 
 // Reads busline's command line. A flag's value follows it ("--save x.db") or is joined to it

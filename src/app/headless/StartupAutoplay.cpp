@@ -47,10 +47,10 @@ bool StartupAutoplay::runUntilScene(const std::string& name, double seconds) {
                         ")";
             return false;
         }
-        engine.runFrame(m_frameTime);
+        runFrame(m_frameTime);
     }
     // One more frame: the new scene's first frames have run.
-    engine.runFrame(m_frameTime);
+    runFrame(m_frameTime);
     return true;
 }
 
@@ -58,7 +58,7 @@ bool StartupAutoplay::runFor(double seconds) {
     bl::Engine& engine = m_session.engine();
     const double until = engine.clock().gameTime + seconds;
     while (engine.clock().gameTime < until)
-        engine.runFrame(m_frameTime);
+        runFrame(m_frameTime);
     return true;
 }
 
@@ -136,6 +136,7 @@ int StartupAutoplay::play() {
         ", on to the profile screen");
     if (!playProfile()) return fail(m_failure);
     say("daily reward screen");
+    mark(AutoplayMoment::dailyReward);
     if (!playDailyReward()) return fail(m_failure);
     say("main menu reached: TotalCash " + std::to_string(coins()));
     return 0;

@@ -14,6 +14,7 @@ namespace busline {
 class StartupAutoplay : AutoplayRun {
 public:
     StartupAutoplay(GameSession& session, std::ostream& out, double frameTime);
+    using AutoplayRun::watchWith;
     int play();
 
 private:

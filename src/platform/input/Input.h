@@ -27,6 +27,8 @@ public:
 
     bool keyHeld(const std::string& key) const { return m_held.count(key) != 0; }
     bool keyPressedThisFrame(const std::string& key) const { return m_pressed.count(key) != 0; }
+    // Every key that went down since the last frame ended, by name.
+    const std::set<std::string>& keysPressedThisFrame() const { return m_pressed; }
     bool touchHeld() const { return m_touching; }
     glm::vec2 touchPosition() const { return m_touchAt; }
     // A key went down or a touch began since the last frame ended.

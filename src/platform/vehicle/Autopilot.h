@@ -30,6 +30,9 @@ public:
     bool stuck() const { return m_stalled >= kStuckSeconds; }
     // Standing at a stop waypoint.
     bool waiting() const { return m_state == State::Waiting; }
+    // Metres along the route driven so far, and the route's length.
+    float along() const { return m_along; }
+    float routeLength() const { return m_route.shape.length(); }
     // Reads the path again and starts it over from wherever the bus is now.
     void Restart();
 

@@ -1,10 +1,10 @@
 // Checks that a screenshot of the game shows what its screen must.
-//   screenshot_check FILE.png [driving|pause|complete|consent|profile]
+//   screenshot_check FILE.png [driving|pause|complete|consent|profile|picture]
 // Every screen: enough distinct colours that it is no blank picture. Driving (or no screen
 // named): a HUD band at the top that is not one flat colour, and the guidance arrow in its box
 // beside the clock. Pause: the panel's title and its Resume button. Complete: the gold title
 // and the Next level button. Consent: the form's card and its Accept button. Profile: the two
-// gender buttons, on a canvas pushed down under the top banner.
+// gender buttons, on a canvas pushed down under the top banner. Picture: the colours alone.
 // Places are the screens' own, on their 1920 x 1080 canvas, scaled to the picture.
 #include <stb_image.h>
 
@@ -80,9 +80,11 @@ std::vector<Mark> marksOf(const char* screen) {
 
 int main(int argc, char** argv) {
     const char* screen = argc == 3 ? argv[2] : "any";
-    if (argc < 2 || argc > 3 || (argc == 3 && marksOf(screen).empty())) {
-        std::fprintf(stderr,
-                     "usage: screenshot_check FILE.png [driving|pause|complete|consent|profile]\n");
+    const bool anyPicture = !std::strcmp(screen, "picture");
+    if (argc < 2 || argc > 3 || (argc == 3 && !anyPicture && marksOf(screen).empty())) {
+        std::fprintf(
+            stderr,
+            "usage: screenshot_check FILE.png [driving|pause|complete|consent|profile|picture]\n");
         return 2;
     }
     Picture p;
