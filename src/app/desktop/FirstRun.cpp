@@ -212,8 +212,9 @@ void FirstRun::take(const char* file, const char* caption) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     // The pictures show the screen as it is; nothing here takes the pointer.
-    d.painter.paint(engine, size, false, d.overlay.topInset(size));
-    d.minimap.paint(engine, size, d.overlay.topInset(size));
+    const glm::vec4 area = d.overlay.canvasArea(size);
+    d.painter.paint(engine, size, false, area, d.overlay.bannerRects(size));
+    d.minimap.paint(engine, area);
     d.overlay.paint(size);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
