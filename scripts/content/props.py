@@ -1,6 +1,6 @@
 """Living surroundings any scene can place: barrier and swing gates that open for the bus,
 props that come alive as it passes, people on waypoint loops, passengers who walk to the bus
-door, and scrolling screens and water.
+door, turn arrows over the lanes, and scrolling screens and water.
 
 Each builder takes the scene path its object will have (`path`), because the components refer
 to their own parts by path. For example, a barrier across a car-park entrance:
@@ -64,6 +64,28 @@ def swing_gate(name, path, at, heading, width=10.0):
         comp("Animator"),
         comp("GateTrigger", gateAnimator=f"{path}#Animator"),
     ], children=posts + wings)
+
+
+def turn_arrow(name, at, heading, turn_to, components=None, tag=None):
+    """An arrow sign before a turn: the object stands in the lane at `at` (its `components`, a
+    trigger say, at the lane's height), facing the way traffic comes (`heading`); the sign
+    points where the road turns (`turn_to`). It stands on a post at the kerb on the side of the
+    turn, above a bus's roof, so the camera behind the bus sees it beside or over the bus."""
+    turn = (turn_to - heading + 180) % 360 - 180
+    # The lane is right of the centre line: the kerb on the right is near, the left one far.
+    side = town.ROAD_WIDTH / 2 - town.LANE_OFFSET - 0.6
+    if turn < 0:
+        side = -(town.ROAD_WIDTH / 2 + town.LANE_OFFSET - 0.6)
+    k = 1.5  # the object's own scale, which its children's places and sizes are given in
+    top = 4.6
+    return obj(name, tag=tag, position=vec(at[0], 1.2, at[1]), rotation=[0, heading, 0],
+               scale=[k, k, k], components=components, children=[
+        obj("Post", position=vec(side / k, (top / 2 - 1.2) / k, 0),
+            scale=[0.14 / k, top / k, 0.14 / k], components=[mesh("cylinder", POST)]),
+        # A flat arrowhead, seen from behind: long along the turn, tall, thin.
+        obj("Sign", position=vec(side / k, (top - 1.2) / k, 0), rotation=[90, turn, 0],
+            scale=[0.5 / k, 2.4 / k, 1.8 / k], components=[mesh("cone", "#FFC21A")]),
+    ])
 
 
 def figure(name, at, color, active=True, components=None, y=0.9):

@@ -177,7 +177,7 @@ void Minimap::paint(bl::Engine& engine, glm::vec2 windowSize, float topInset) {
         std::vector<ImVec2> way;
         for (glm::vec3 p : m_route->wayTo(bus->position(), target))
             way.push_back(at(p));
-        list->AddPolyline(way.data(), static_cast<int>(way.size()), colour(255, 210, 74, 230), 0,
+        list->AddPolyline(way.data(), static_cast<int>(way.size()), colour(90, 200, 255, 230), 0,
                           4 * scale);
     }
     list->PopClipRect();
