@@ -210,6 +210,25 @@ TEST_F(GuideArrowTest, FollowsTheRoadRoundTheCornersNotTheStraightLine) {
     }
 }
 
+TEST_F(GuideArrowTest, AtACrossingTheRoutePassesAgainTheBusKeepsToThePassBeforeItsTarget) {
+    // Another level: up 100 m, left, down, and back right across the first street at z = 50.
+    level->setActive(false);
+    bl::Scene& s = engine.activeScene();
+    bl::Object* loop = s.create("Level 3", guide->levels.get());
+    bl::Object* route = s.create("Route", loop);
+    bl::Registry::attach<bl::WaypointPath>(*route);
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0, 0, 100), glm::vec3(-50, 0, 100),
+                        glm::vec3(-50, 0, 50), glm::vec3(50, 0, 50)})
+        s.create("WP", route)->setPosition(p);
+    bl::Object* ahead = s.create("Stop", loop);
+    ahead->setTag("Lock");
+    ahead->setPosition({0, 2, 80});
+    // In the crossing, a little nearer the later pass than the street it drives up.
+    bus->setPosition({0.5f, 0, 50.2f});
+    EXPECT_EQ(frame(), "Next stop 30 m");
+    EXPECT_NEAR(clockwise(), 0, 2) << "on up the street, not along the later pass";
+}
+
 TEST_F(GuideArrowTest, SwitchedOffWithTheControlsItTakesItsMarkerAlong) {
     EXPECT_EQ(frame(), "Next stop 50 m");
     ASSERT_TRUE(marker->activeSelf());
