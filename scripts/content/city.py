@@ -114,11 +114,9 @@ def level(index, spec):
             nxt = segs[s + 1]
             if abs(yaw(*nxt) - heading) % 360 > 1:
                 p = along(a, b, 0.85)
-                arrows.append(obj(f"Arrow {len(arrows) + 1}", tag="arrow",
-                                  position=vec(p[0], 1.2, p[1]),
-                                  rotation=[90, yaw(*nxt), 0], scale=[1.5, 1.5, 1.5],
-                                  components=[mesh("cone", "#FFC21A"),
-                                              box_collider((2, 2, 2), trigger=True)]))
+                arrows.append(props.turn_arrow(
+                    f"Arrow {len(arrows) + 1}", p, heading, yaw(*nxt), tag="arrow",
+                    components=[box_collider((2, 2, 2), trigger=True)]))
         waypoint(f"WP {s} end", b, limit=18 if s + 1 < n_segs else 0)
 
     # The last stop, on the last block; the route goes a little past it.

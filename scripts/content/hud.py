@@ -99,18 +99,7 @@ def hud(bus_paths, manager="/GameManager#GameManager", next_op="Next", skip_op="
                [call("/Main Camera#FollowCamera", "NextView")]),
     ])
     # The way to the route's next stop, beside the clock.
-    guide = obj("Guide", components=[comp("GuideArrow", levels="/Levels",
-                                          finishName=finish_name,
-                                          arrow=f"{H}/Guide/Arrow",
-                                          panel=f"{H}/Guide/Back",
-                                          distanceLabel=f"{H}/Guide/Distance#Text",
-                                          marker="/Route Marker")],
-                children=[
-        image("Back", rect(1270, 0, 440, 110), "#14202E99"),
-        obj("Arrow", components=[comp("Image", rect=rect(1284, 8, 94, 94), color="#00000000",
-                                      sprite="guide")]),
-        text("Distance", rect(1390, 28, 310, 54), "", size=32),
-    ])
+    guide = route_guide(f"{H}/Guide", finish_name)
     sound_components, sounds = interface_sounds(H)
     return obj("HUD", components=[
         comp("Canvas", sortingOrder=0),
@@ -157,6 +146,23 @@ def engine_start(gm, operation):
         comp("Text", rect=rect(430, 630, 1060, 130), text="", fontSize=36, color=WHITE),
         comp("InstructionText", label="/HUD/Engine Start/Instruction#Text")]))
     return prompt
+
+
+def route_guide(path, finish_name="Last stop"):
+    """The guide at `path` (its last part names it): an arrow along the road to the route's
+    next target under "/Levels", the target's name and distance, and the route marker."""
+    return obj(path.rsplit("/", 1)[1], components=[comp("GuideArrow", levels="/Levels",
+                                                        finishName=finish_name,
+                                                        arrow=f"{path}/Arrow",
+                                                        panel=f"{path}/Back",
+                                                        distanceLabel=f"{path}/Distance#Text",
+                                                        marker="/Route Marker")],
+               children=[
+        image("Back", rect(1270, 0, 440, 110), "#14202E99"),
+        obj("Arrow", components=[comp("Image", rect=rect(1284, 8, 94, 94), color="#00000000",
+                                      sprite="guide")]),
+        text("Distance", rect(1390, 28, 310, 54), "", size=32),
+    ])
 
 
 def route_marker():

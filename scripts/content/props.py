@@ -1,6 +1,6 @@
 """Living surroundings any scene can place: barrier and swing gates that open for the bus,
 props that come alive as it passes, people on waypoint loops, passengers who walk to the bus
-door, and scrolling screens and water.
+door, turn arrows over the lanes, and scrolling screens and water.
 
 Each builder takes the scene path its object will have (`path`), because the components refer
 to their own parts by path. For example, a barrier across a car-park entrance:
@@ -64,6 +64,36 @@ def swing_gate(name, path, at, heading, width=10.0):
         comp("Animator"),
         comp("GateTrigger", gateAnimator=f"{path}#Animator"),
     ], children=posts + wings)
+
+
+def turn_arrow(name, at, heading, turn_to, components=None, tag=None):
+    """An arrow sign before a crossing: the object stands in the lane at `at` (its
+    `components`, a trigger say, at the lane's height), facing the way traffic comes
+    (`heading`); the sign points the way the route goes on (`turn_to`). It stands on a post at
+    the kerb on the side of the turn (the right one for straight on), above a bus's roof, so
+    the camera behind the bus sees it beside or over the bus."""
+    turn = (turn_to - heading + 180) % 360 - 180
+    # The lane is right of the centre line: the kerb on the right is near, so that sign stands
+    # a metre onto the pavement, clear of the bus's outline; the left one just inside the kerb.
+    side = town.ROAD_WIDTH / 2 - town.LANE_OFFSET + 1.0
+    if turn < 0:
+        side = -(town.ROAD_WIDTH / 2 + town.LANE_OFFSET - 0.6)
+    k = 1.5  # the object's own scale, which its children's places and sizes are given in
+    top = 4.6
+    # A flat arrowhead facing the camera behind the bus: along the turn, or straight up for
+    # straight on (a cone pointing away would show only its base).
+    if abs(turn) < 1:
+        rotation, size = None, [1.8 / k, 2.4 / k, 0.5 / k]
+    else:
+        rotation, size = [90, turn, 0], [0.5 / k, 2.4 / k, 1.8 / k]
+    sign = obj("Sign", position=vec(side / k, (top - 1.2) / k, 0), rotation=rotation,
+               scale=size, components=[mesh("cone", "#FFC21A")])
+    return obj(name, tag=tag, position=vec(at[0], 1.2, at[1]), rotation=[0, heading, 0],
+               scale=[k, k, k], components=components, children=[
+        obj("Post", position=vec(side / k, (top / 2 - 1.2) / k, 0),
+            scale=[0.14 / k, top / k, 0.14 / k], components=[mesh("cylinder", POST)]),
+        sign,
+    ])
 
 
 def figure(name, at, color, active=True, components=None, y=0.9):

@@ -5,12 +5,13 @@ passengers walk to the bus door, and an ending; the bus leaves a depot through a
 import math
 
 import garage
+import hud as level_hud
 import props
 import town
 import world_edge
 from objects import box_collider, comp, cut_scene, mesh, obj, vec
 from town import along, crossings, lane_points, unit, yaw
-from ui import ACCENT, button, call, image, panel, rect, text, volume_sliders
+from ui import ACCENT, WHITE, button, call, image, panel, rect, text, volume_sliders
 
 S = "/Scripted City"
 GAMEPLAY = f"{S}#City_Mode_Gameplay"
@@ -61,13 +62,11 @@ def level(index, spec):
     fa, fb = segs[-1]
     finish = along(fa, fb, 0.6)
     end_heading = yaw(fa, fb)
-    path = f"/Level {index + 1}"
+    path = f"/Levels/Level {index + 1}"
     arrows = []
     for k, ((p, q), (_, r)) in enumerate(zip(segs, segs[1:])):
         at = along(p, q, 0.85)
-        arrows.append(obj(f"Arrow {k + 1}", position=vec(at[0], 1.2, at[1]),
-                          rotation=[90, yaw(q, r), 0], scale=[1.5, 1.5, 1.5],
-                          components=[mesh("cone", "#FFC21A")]))
+        arrows.append(props.turn_arrow(f"Arrow {k + 1}", at, yaw(p, q), yaw(q, r)))
     extras = []
     if index == 1:
         # The harbour's gate swings open for the bus on the last street and shuts behind it.
@@ -208,7 +207,7 @@ def scene():
 
     # The level flow's pause, as the other modes have it: the button shows with the driving
     # controls; the panel resumes, goes home and sets the volumes. The story city keeps no
-    # countdown, so the flow controller makes no timer here.
+    # countdown, so the flow controller makes no timer here: its clock counts the time driven.
     ui = "/HUD#UiManager"
     pause_panel = panel("Pause", [
         text("Title", rect(760, 200, 400, 80), "Paused", size=56),
@@ -224,6 +223,8 @@ def scene():
         obj("Game Panel", children=[
             image("Top", rect(0, 0, 1920, 100), "#14202E66"),
         ]),
+        # Under the end panel, which covers it.
+        level_hud.speedometer([BUS] * len(garage.GARAGE)),
         panel("End Panel", [
             text("Title", rect(560, 300, 800, 100), "Level complete!", size=64, color=ACCENT),
             button("Next", rect(710, 560, 500, 120), "Next", [call(GAMEPLAY, "Next")]),
@@ -236,9 +237,19 @@ def scene():
             image("Accelerate", rect(1680, 760, 180, 240), "#7CFF7C55", sprite="pedal"),
             image("Brake", rect(1460, 820, 180, 180), "#FF7C7C55", sprite="pedal"),
             button("Pause", rect(1780, 120, 110, 110), "II", [call(ui, "Pause")]),
-        ]),
-        obj("Guide", active=False, children=[
-            text("Hint", rect(560, 120, 800, 60), "Follow the arrows to the finish", size=36),
+            # The guide, the clock and the first level's hint show while the player drives,
+            # and go with the controls when the closing takes the bus.
+            obj("Clock", children=[
+                image("Back", rect(760, 0, 400, 110), "#14202E99"),
+                obj("Time", components=[
+                    comp("Text", rect=rect(860, 10, 200, 60), text="", fontSize=52,
+                         color=WHITE),
+                    comp("DrivingClock", label="/HUD/Controls/Clock/Time#Text")]),
+                text("Label", rect(760, 70, 400, 30), "Time driven", size=22),
+            ]),
+            level_hud.route_guide("/HUD/Controls/Guide", finish_name="Finish"),
+            text("Hint", rect(560, 120, 800, 60), "Follow the arrows to the finish", size=36,
+                 active=False),
         ]),
         *world_edge.notice_widgets(),
         pause_panel,
@@ -256,11 +267,11 @@ def scene():
         Vehicle_Camera="/Main Camera",
         Vehicle_Car_Controls="/HUD/Controls",
         Start_Button="/HUD/Start",
-        SL_0=["/Level 1/Arrows"],
+        SL_0=["/Levels/Level 1/Arrows"],
         Level_No=[l0["path"], l1["path"]],
         Cut_Scene=["/Cut-scenes/Opening 1", "/Cut-scenes/Opening 2"],
         End_Scene=["/Cut-scenes/Ending 1", "/Cut-scenes/Ending 2"],
-        OpenThings=["/HUD/Guide"],
+        OpenThings=["/HUD/Controls/Hint"],
         Canvase_Panel=["/HUD/Game Panel", "/HUD/End Panel"],
         Player_Start_0=spots,
         Sky_M={"horizon": "#F6C99B", "zenith": "#4C6FA8"},
@@ -271,6 +282,6 @@ def scene():
         # The town, switched on by the scripted city as it starts.
         {"name": "Nature", "template": "mirva envir", "active": False},
         depot(l0), props.town_life("Surroundings"), world_edge.edge(*town.EDGE),
-        l0["content"], l1["content"],
+        obj("Levels", children=[l0["content"], l1["content"]]), level_hud.route_marker(),
         obj("Cut-scenes", children=cuts),
     ]}

@@ -1,5 +1,6 @@
 #include "hud/GuideArrow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,6 +16,9 @@ namespace {
 
 // Closer than this to its target the bus is there, and the marker gives way.
 constexpr float kMarkerNear = 12;
+// The arrow points at the road this far ahead of the bus: a turn shows a few seconds before
+// the corner, and a road that bends away from the target is followed, not cut through.
+constexpr float kLookAhead = 30;
 
 bl::Object* firstActiveTagged(bl::Object& o, const std::string& tag) {
     if (!o.activeInHierarchy()) return nullptr;
@@ -69,6 +73,8 @@ void GuideArrow::show(bool shown) {
     if (bl::Text* label = distanceLabel.get(); label && !shown) label->text.clear();
 }
 
+void GuideArrow::onDisabled() { show(false); }
+
 void GuideArrow::onLateFrame() {
     bl::Object* holder = levels.get();
     bl::Object* level = holder ? RouteTarget::activeLevel(*holder) : nullptr;
@@ -88,11 +94,15 @@ void GuideArrow::onLateFrame() {
         return;
     }
     show(true);
-    const glm::vec3 to = target->position - driven->position();
-    const float distance = glm::length(glm::vec2(to.x, to.z));
+    const glm::vec3 from = driven->position();
+    const glm::vec3 straight = target->position - from;
     if (bl::Object* m = marker.get()) m->setPosition({target->position.x, 0, target->position.z});
     // Arrived, the bus would stand inside the column.
-    showMarker(distance >= kMarkerNear);
+    showMarker(glm::length(glm::vec2(straight.x, straight.z)) >= kMarkerNear);
+    const bl::Polyline way(m_route->wayTo(from, target->position), false);
+    const float distance = way.length();
+    const glm::vec3 to =
+        (way.empty() ? target->position : way.at(std::min(kLookAhead, distance))) - from;
     const glm::vec3 ahead = driven->forward(), right = driven->right();
     // Clockwise from straight ahead; the picture turns anticlockwise for positive angles.
     const float clockwise =

@@ -15,12 +15,13 @@ class Text;
 
 namespace busline {
 
-// The HUD's route guidance: an arrow that turns to point from the bus to the route's next
-// target (straight up the screen is straight ahead of the bus), and a line naming the target
-// with its distance, as in "Next stop 120 m"; and a marker in the world (a column of light)
-// moved to stand on that target, so it shows over the bus's roof (not once the bus is there,
-// within 12 m). All are hidden while there is no bus, no level or nothing left to reach, while
-// one of the level's own cut-scenes plays (a boarding), and once the level is won or lost.
+// The HUD's route guidance: an arrow that turns to point from the bus along the road to the
+// route's next target (straight up the screen is straight ahead of the bus), and a line naming
+// the target with its distance by road, as in "Next stop 120 m"; and a marker in the world (a
+// column of light) moved to stand on that target, so it shows over the bus's roof (not once
+// the bus is there, within 12 m). All are hidden while there is no bus, no level or nothing
+// left to reach, while one of the level's own cut-scenes plays (a boarding), once the level is
+// won or lost, and while the guide itself is switched off with the driving controls.
 class GuideArrow : public bl::Component {
 public:
     bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
@@ -33,6 +34,8 @@ public:
 
     // Points the arrow after the bus has moved this frame.
     void onLateFrame() override;
+    // Switched off: takes its marker out of the world too.
+    void onDisabled() override;
 
     static void describe(bl::Table<GuideArrow>& t);
 

@@ -15,6 +15,10 @@ namespace {
 
 // A stop this close to a finish is that finish's shelter.
 constexpr float kTerminusReach = 10;
+// Farther than this from its route the bus is off the roads: the way there is straight.
+constexpr float kOffRoute = 30;
+// How far past its target along the route a bus is still looked for.
+constexpr float kPastTarget = 60;
 
 float groundDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -91,6 +95,24 @@ std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) const {
         }
     }
     return best;
+}
+
+std::vector<glm::vec3> RouteTarget::wayTo(glm::vec3 from, glm::vec3 to) const {
+    const float length = m_route.length();
+    const float end = m_route.project(to, 0, length);
+    // Where a route comes back through a crossing it passed before, the bus is on the pass
+    // that leads to its target, not a later one; a little past the target still counts, for a
+    // bus that overshot it.
+    const float start = m_route.project(from, 0, std::min(length, end + kPastTarget));
+    if (m_route.empty() || groundDistance(m_route.at(start), from) > kOffRoute) return {from, to};
+    std::vector<glm::vec3> way{from};
+    m_route.eachPoint(std::min(start, end), std::max(start, end),
+                      [&](size_t, float s) { way.push_back(m_route.at(s)); });
+    // Against the route's direction the corners come in the other order.
+    if (end < start) std::reverse(way.begin() + 1, way.end());
+    way.push_back(m_route.at(end));
+    way.push_back(to);
+    return way;
 }
 
 bool RouteTarget::filming() const {

@@ -40,6 +40,11 @@ public:
     std::optional<Found> next(glm::vec3 from) const;
     // One of the level's own cut-scenes (a boarding) is playing.
     bool filming() const;
+    // The way on the ground from `from` to a target at `to` along the level's route: `from`,
+    // the route's corners in between (backwards when the target lies behind), the route's
+    // point beside the target, the target. Straight there when the level has no route or
+    // `from` lies far off it (out in a field).
+    std::vector<glm::vec3> wayTo(glm::vec3 from, glm::vec3 to) const;
 
     // The level being played: the first active child of the object holding the levels.
     static bl::Object* activeLevel(bl::Object& levels);

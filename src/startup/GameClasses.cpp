@@ -2,6 +2,7 @@
 
 #include "hud/CoinLabel.h"
 #include "hud/CoinSound.h"
+#include "hud/DrivingClock.h"
 #include "hud/GuideArrow.h"
 #include "hud/InstructionText.h"
 #include "hud/ReverseLabel.h"
@@ -82,6 +83,7 @@ void registerGameClasses(bl::Registry& registry) {
     registry.add<TimeManager>("TimeManager");
     registry.add<GuideArrow>("GuideArrow");
     registry.add<TimeTakenLabel>("TimeTakenLabel");
+    registry.add<DrivingClock>("DrivingClock");
     registry.add<ReverseLabel>("ReverseLabel");
     registry.add<InstructionText>("InstructionText");
     registry.add<Player_Script>("Player_Script");

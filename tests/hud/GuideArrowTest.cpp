@@ -105,13 +105,14 @@ TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
     EXPECT_EQ(marker->position(), glm::vec3(0, 0, 50));
 
     serve(stopA);
-    // Stop B is 72 m away, to the front left; the finish, nearer, comes after it on the route.
-    EXPECT_EQ(frame(), "Next stop 72 m");
-    EXPECT_NEAR(clockwise(), -std::atan2(60.0f, 40.0f) * 180 / 3.14159265f, 0.01);
+    // Stop B is 72 m away to the front left as the crow flies, 220 m by the road, which runs
+    // on ahead first; the finish, nearer, comes after it on the route.
+    EXPECT_EQ(frame(), "Next stop 220 m");
+    EXPECT_NEAR(clockwise(), 0, 0.01) << "along the road, not through the block";
 
     serve(stopB);
-    EXPECT_EQ(frame(), "Last stop 60 m");
-    EXPECT_NEAR(clockwise(), -85.2f, 0.1);
+    EXPECT_EQ(frame(), "Last stop 255 m");
+    EXPECT_NEAR(clockwise(), 0, 0.01);
     EXPECT_TRUE(arrow->activeSelf());
     EXPECT_EQ(marker->position(), glm::vec3(-60, 0, 5)) << "the marker stands on the ground there";
     EXPECT_TRUE(marker->activeSelf());
@@ -126,9 +127,9 @@ TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
 TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) {
     serve(stopA);
     serve(stopB);
-    EXPECT_EQ(frame(), "Last stop 60 m") << "the shelter beside the finish is no stop of its own";
+    EXPECT_EQ(frame(), "Last stop 255 m") << "the shelter beside the finish is no stop of its own";
     guide->finishName = "Parking bay";
-    EXPECT_EQ(frame(), "Parking bay 60 m") << "as a parking level calls it";
+    EXPECT_EQ(frame(), "Parking bay 255 m") << "as a parking level calls it";
 
     bl::Object* clock = engine.activeScene().create("Timer");
     auto* timer = bl::Registry::attach<TimeManager>(*clock);
@@ -174,6 +175,69 @@ TEST_F(GuideArrowTest, TurnsWithTheBus) {
     bus->setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     frame();
     EXPECT_NEAR(std::abs(clockwise()), 0, 0.01);
+}
+
+// Where the bus stands on (or off) the route, and where the arrow points then: along the road
+// to the next target, round the corners as they come, however the target lies as the crow
+// flies.
+TEST_F(GuideArrowTest, FollowsTheRoadRoundTheCornersNotTheStraightLine) {
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        float yaw;  // degrees about y: 0 faces +z, 90 faces +x
+        float clockwise;
+        const char* label;
+    };
+    const Case cases[] = {
+        // Stop B lies behind on the left (-127 degrees) as the crow flies; the road turns left
+        // 15 m ahead: the arrow shows the turn, half left at the road 30 m on.
+        {"before the left turn", {0, 0, 85}, 0, -45, "Next stop 135 m"},
+        // The top street runs on 30 m to the next corner: straight on, though the stop is
+        // down to the left.
+        {"on the street across the top", {-30, 0, 100}, -90, 0, "Next stop 90 m"},
+        // Round the last corner, stop B is straight down the road.
+        {"on the way back", {-60, 0, 90}, 180, 0, "Next stop 50 m"},
+        // Out in a field, far from every road, there is only the straight line.
+        {"in a field beside the route", {100, 0, 40}, 0, -90, "Next stop 160 m"},
+    };
+    serve(stopA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        bus->setPosition(c.at);
+        bus->setRotation(glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        EXPECT_EQ(frame(), c.label);
+        EXPECT_NEAR(clockwise(), c.clockwise, 0.5);
+    }
+}
+
+TEST_F(GuideArrowTest, AtACrossingTheRoutePassesAgainTheBusKeepsToThePassBeforeItsTarget) {
+    // Another level: up 100 m, left, down, and back right across the first street at z = 50.
+    level->setActive(false);
+    bl::Scene& s = engine.activeScene();
+    bl::Object* loop = s.create("Level 3", guide->levels.get());
+    bl::Object* route = s.create("Route", loop);
+    bl::Registry::attach<bl::WaypointPath>(*route);
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0, 0, 100), glm::vec3(-50, 0, 100),
+                        glm::vec3(-50, 0, 50), glm::vec3(50, 0, 50)})
+        s.create("WP", route)->setPosition(p);
+    bl::Object* ahead = s.create("Stop", loop);
+    ahead->setTag("Lock");
+    ahead->setPosition({0, 2, 80});
+    // In the crossing, a little nearer the later pass than the street it drives up.
+    bus->setPosition({0.5f, 0, 50.2f});
+    EXPECT_EQ(frame(), "Next stop 30 m");
+    EXPECT_NEAR(clockwise(), 0, 2) << "on up the street, not along the later pass";
+}
+
+TEST_F(GuideArrowTest, SwitchedOffWithTheControlsItTakesItsMarkerAlong) {
+    EXPECT_EQ(frame(), "Next stop 50 m");
+    ASSERT_TRUE(marker->activeSelf());
+    guide->object().setActive(false);
+    frame();
+    EXPECT_FALSE(marker->activeSelf()) << "no column of light over the closing cut-scene";
+    guide->object().setActive(true);
+    EXPECT_EQ(frame(), "Next stop 50 m");
+    EXPECT_TRUE(marker->activeSelf());
 }
 
 TEST_F(GuideArrowTest, HidesWithoutABusOrALevel) {

@@ -172,6 +172,14 @@ void Minimap::paint(bl::Engine& engine, glm::vec4 area) {
             dot(o->position(), 6, colour(192, 57, 43));
     }
     const glm::vec3 target = nextTarget(bus->position());
+    if (m_hasTarget && m_route) {
+        // The way there along the route, as the HUD's arrow follows it.
+        std::vector<ImVec2> way;
+        for (glm::vec3 p : m_route->wayTo(bus->position(), target))
+            way.push_back(at(p));
+        list->AddPolyline(way.data(), static_cast<int>(way.size()), colour(90, 200, 255, 230), 0,
+                          4 * scale);
+    }
     list->PopClipRect();
     if (m_hasTarget) {
         // A target off the map sits on its edge, in its direction.

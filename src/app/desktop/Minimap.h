@@ -19,9 +19,10 @@ class RouteTarget;
 
 // The small map in a corner of a level's HUD: the roads round the bus, north up, the bus and
 // its heading, the open world's stops and fuel stations, and the level's next target: the
-// route's next stop or finish, in the open world the nearest open stop. Everything comes from
-// the scene (the road surfaces, the stops' and stations' triggers) and from the level's host;
-// M shows and hides it; N shows the whole map instead.
+// route's next stop or finish with the way there along the route, in the open world the
+// nearest open stop. Everything comes from the scene (the road surfaces, the stops' and
+// stations' triggers) and from the level's host; M shows and hides it; N shows the whole map
+// instead.
 class Minimap {
 public:
     Minimap();
