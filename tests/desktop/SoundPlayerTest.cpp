@@ -6,10 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +97,20 @@ SoundPlayer::Device settle(bl::Engine& engine, const SoundPlayer& player) {
 
 void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// A game whose sound device (SDL's dummy one) has opened; skipped where none can.
+class OpenSoundPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        player.emplace(engine, BUSLINE_CONTENT_DIR, err);
+        if (settle(engine, *player) != SoundPlayer::Device::open) GTEST_SKIP() << err.str();
+    }
+
+    bl::Engine engine;
+    std::ostringstream err;
+    std::optional<SoundPlayer> player;
+};
+
 // The device opens on a worker while the game runs: what was asked for meanwhile is settled
 // when it opens. The music and a looping sound are heard; a click is dropped rather than heard
 // late, and the next click is heard.
@@ -118,15 +135,38 @@ TEST(SoundPlayerTest, SoundsAskedForBeforeTheDeviceOpensAreQueuedOrDropped) {
     EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
+// Two buttons pressed in one frame shoot one source's click twice: it is heard once, as the
+// same wave twice over would be twice as loud. Other clips, and other sources, all sound.
+TEST_F(OpenSoundPlayer, AClipShotTwiceFromOneSourceInAFrameIsHeardOnce) {
+    bl::AudioSource* a = sourceOf(engine, "click", false, false);
+    bl::AudioSource* b = sourceOf(engine, "click", false, false);
+    engine.runFrame(0.01);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bl::AudioSource*, const char*>> shots;
+        int heard;
+    };
+    const std::vector<Case> cases = {
+        {"one source, one clip, twice", {{a, "click"}, {a, "click"}}, 1},
+        {"one source, two clips", {{a, "click"}, {a, "coin"}}, 2},
+        {"two sources, one clip", {{a, "click"}, {b, "click"}}, 2},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 200 && Mix_Playing(-1) > 0; ++i) {  // the last case's shots end
+            wait(0.01);
+            engine.runFrame(0.01);
+        }
+        for (const auto& [source, clip] : c.shots)
+            source->playShot(clip);
+        engine.runFrame(0.01);
+        EXPECT_EQ(Mix_Playing(-1), c.heard) << c.what;
+    }
+}
+
 // The menu's tune carries on from screen to screen: the next scene's source of the same tune
 // takes it over where it is, also a few frames after the last one went. Played again, or
 // stopped, it starts again or stops at once.
-TEST(SoundPlayerTest, TheNextScreensSourceOfTheSameTuneTakesItOver) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    bl::Engine engine;
-    std::ostringstream err;
-    SoundPlayer player(engine, BUSLINE_CONTENT_DIR, err);
-    if (settle(engine, player) != SoundPlayer::Device::open) GTEST_SKIP() << err.str();
+TEST_F(OpenSoundPlayer, TheNextScreensSourceOfTheSameTuneTakesItOver) {
     bl::AudioSource* first = sourceOf(engine, "menu-music", true, true);
     first->Play();
     engine.runFrame(0.01);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 #include "app/desktop/SoundFileCheck.h"
 #include "platform/audio/AudioPlacement.h"
@@ -247,12 +248,20 @@ void SoundPlayer::shots(bl::AudioSystem& audio, const std::optional<bl::Listener
         halt(channel);
         return true;
     });
+    // A clip shot twice from one source in one frame (two buttons pressed together) is heard
+    // once, at the louder of the two: the same wave twice over would be twice as loud.
+    std::map<std::pair<uint32_t, std::string>, const bl::AudioShot*> once;
     for (const bl::AudioShot& shot : audio.shots()) {
         const bl::AudioSource* source = shot.source.get();
         if (!source) continue;
-        const int channel = start(chunk(shot.clip), source->pitch, false);
+        const bl::AudioShot*& kept = once[{source->slot(), shot.clip}];
+        if (!kept || shot.volumeScale > kept->volumeScale) kept = &shot;
+    }
+    for (const auto& [key, shot] : once) {
+        const bl::AudioSource* source = shot->source.get();
+        const int channel = start(chunk(shot->clip), source->pitch, false);
         if (channel < 0) continue;
-        place(channel, *source, shot.volumeScale, listener, audio.listenerVolume());
+        place(channel, *source, shot->volumeScale, listener, audio.listenerVolume());
         m_shotChannels.push_back(channel);
     }
 }
