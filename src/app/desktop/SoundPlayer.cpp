@@ -23,8 +23,8 @@ constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));  // stereo, 1
 // clipping; the post-mix limiter brings the level back and rounds off what would clip.
 constexpr float kHeadroom = 0.5f;
 constexpr float kKnee = 0.8f;  // of full scale: above it the limiter bends the level down
-// Frames a tune plays on without a source (about half a second at 60 frames a second).
-constexpr int kMusicGrace = 30;
+// Real seconds a tune plays on without a source, waiting for the next scene's.
+constexpr double kMusicGrace = 0.5;
 
 Uint8 level(float share) {
     return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255));
@@ -286,13 +286,15 @@ void SoundPlayer::music(bl::AudioSystem& audio) {
         // A tune whose source left with its scene plays on for a moment, for the next scene's
         // source of the same tune to take it over; a tune stopped by the game stops at once.
         const bl::AudioSource* last = m_musicSource.get();
+        const double now = m_engine.clock().realTime;
+        if (!m_musicOrphanedAt) m_musicOrphanedAt = now;
         if ((!last || !last->activeAndEnabled()) && Mix_PlayingMusic() &&
-            ++m_musicOrphaned <= kMusicGrace)
+            now - *m_musicOrphanedAt <= kMusicGrace)
             return;
         if (Mix_PlayingMusic()) Mix_HaltMusic();
         m_musicSource = nullptr;
         m_musicClip.clear();
-        m_musicOrphaned = 0;
+        m_musicOrphanedAt.reset();
         return;
     }
     // A source playing the tune already heard takes it over where it is, so the menu's tune
@@ -308,7 +310,7 @@ void SoundPlayer::music(bl::AudioSystem& audio) {
     m_musicSource = current;
     m_musicStarts = current->starts();
     m_musicClip = current->clip;
-    m_musicOrphaned = 0;
+    m_musicOrphanedAt.reset();
     const float gain = std::clamp(current->volume, 0.0f, 1.0f) * audio.listenerVolume();
     Mix_VolumeMusic(
         static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));

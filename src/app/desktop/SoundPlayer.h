@@ -38,7 +38,9 @@ namespace busline {
 // books. What was asked for meanwhile is settled at the first frame after the device opens:
 // music and looping sounds still playing are queued, heard from then on (the menu's tune starts
 // as soon as it can); one-shot clips and shots are dropped, since a click or a chime heard late
-// would sound wrong.
+// would sound wrong. SDL's counts of its started parts are not guarded against two threads, so
+// the player is made once the window's SDL is up, and goes before it is shut: the main thread
+// starts or stops nothing of SDL while the worker runs.
 class SoundPlayer : public bl::AudioBackend {
 public:
     static constexpr int kRate = 44100;
@@ -121,7 +123,7 @@ private:
     int m_musicStarts = 0;
     std::map<uint32_t, int> m_musicSeen;  // the starts of each playing music source
     std::string m_musicClip;
-    int m_musicOrphaned = 0;  // frames the tune heard has played on without its source
+    std::optional<double> m_musicOrphanedAt;  // when the tune heard lost its source
     std::atomic<uint64_t> m_frames{0};
 };
 
