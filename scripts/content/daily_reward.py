@@ -1,6 +1,7 @@
 """The daily-reward scene "DAilyReward" (build index 2): the calendar's seven days, claim and
 close. It holds one claim listener, so a claim pays once."""
 
+from scene_sounds import screen_sounds
 from town import comp, obj
 from ui import ACCENT, rect
 
@@ -28,8 +29,10 @@ def day(i):
 
 
 def scene():
+    clicks, sounds, music = screen_sounds(D, claim=True)
     screen = obj("Daily Reward", components=[
         comp("Canvas"),
+        *clicks,
         comp("DailyRewardsScreen",
              dayTexts=[f"{D}/Days/Day {i + 1}/Text#Text" for i in range(DAYS)],
              dayBoxes=[f"{D}/Days/Day {i + 1}#Image" for i in range(DAYS)],
@@ -43,6 +46,7 @@ def scene():
         label("Status", rect(460, 680, 1000, 60), "", 40),
         button("Claim", rect(560, 800, 380, 120), "Claim", "Claim"),
         button("Close", rect(980, 800, 380, 120), "Close", "Close", color="#5A6470"),
+        sounds,
     ])
     listener = obj("Rewards Listener", components=[comp("IntegrationDailyRewards")])
-    return {"objects": [screen, listener]}
+    return {"objects": [screen, listener, music]}

@@ -3,7 +3,7 @@
 import garage
 from objects import (CITY_INDEX, OFFROAD_INDEX, OPEN_WORLD_INDEX, PARKING_INDEX, SCRIPTED_INDEX,
                      build_list, comp, obj)
-from scene_sounds import interface_sounds
+from scene_sounds import interface_sounds, menu_music
 from ui import (ACCENT, PANEL, button, call, image, loading_panel, panel, rect, slider, text,
                 video_button)
 
@@ -125,8 +125,7 @@ def scene():
     sound_components, sounds = interface_sounds(M)
     return {"objects": [achievements, camera, light, obj("Menu", components=[
         comp("Canvas"),
-        comp("AudioSource", clip="menu-music", loop=True, playOnAwake=True, volume=0.5,
-             music=True),
+        menu_music(),
         *sound_components,
         comp("Main_Menu",
              coinsTexts=[f"{M}/Top Bar/Coins#Text", f"{M}/Get Coins/Coins#Text"],

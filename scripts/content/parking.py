@@ -11,6 +11,7 @@ import props
 import world_edge
 from objects import (PARKING_INDEX, box_collider, comp, cut_scene, flat_box, follow_camera,
                      level_music, mesh, obj, ref, vec)
+from scene_sounds import finish_music
 from ui import button, call, image, rect, text
 
 # The ground lies beside the town's ring road; level positions are local to its centre, +z
@@ -443,7 +444,9 @@ def scene():
     extras = [
         text("Warning", rect(560, 180, 800, 80), "Careful! You hit an obstacle.", size=48,
              color="#FF5A36", active=False),
-        obj("Parked", active=False, children=[
+        # The level's music stops at the victory: the ending and the completion panel have a
+        # calmer tune of their own, one source taking it over from the other.
+        obj("Parked", active=False, components=[finish_music()], children=[
             text("Title", rect(560, 120, 800, 100), "Parked!", size=80, color="#FFD24A"),
             obj("Stars", children=[image(f"Star {k + 1}", rect(800 + k * 110, 220, 100, 100),
                                          "#FFD24A", sprite="star") for k in range(3)]),
@@ -451,11 +454,15 @@ def scene():
     ]
     hints = [text("Reverse Hint", rect(710, 1010, 500, 40), "Hold the brake to reverse",
                   size=26, color="#FFFFFFCC")]
+    heads_up = hud.hud(bus_paths, manager=manager, next_op="NextPark",
+                       skip_op="SkipLevelParking", scene_index=PARKING_INDEX,
+                       instruction=instruction, fuel=False, extras=extras, hints=hints,
+                       finish_name="Parking bay")
+    next(c for c in heads_up["children"] if c["name"] == "Complete")["components"].append(
+        finish_music())
     return {"objects": [
         parking, camera, music,
-        hud.hud(bus_paths, manager=manager, next_op="NextPark", skip_op="SkipLevelParking",
-                scene_index=PARKING_INDEX, instruction=instruction, fuel=False, extras=extras,
-                hints=hints, finish_name="Parking bay"),
+        heads_up,
         hud.route_marker(),
         ground(),
         world_edge.edge(*EDGE),

@@ -1,5 +1,6 @@
 """The profile screen (build index 1): gender, picture, name and age, and a summary."""
 
+from scene_sounds import screen_sounds
 from town import comp, obj
 from ui import ACCENT, rect
 
@@ -92,13 +93,15 @@ def scene():
         button("Ok", rect(760, 760, 400, 110), "Continue",
                [{"target": f"{MANAGER}#ProfileManager", "operation": "OkButton"}]),
     ])
-    canvas = obj("Profile", components=[comp("Canvas")], children=[
+    clicks, sounds, music = screen_sounds(P)
+    canvas = obj("Profile", components=[comp("Canvas"), *clicks], children=[
         obj("Background", components=[
             comp("Image", rect=rect(0, 0, 1920, 1080), color=BACKGROUND)]),
         picture_step(),
         gender,
         details,
         summary,
+        sounds,
     ])
     manager = obj("ProfileManager", components=[comp(
         "ProfileManager",
@@ -120,4 +123,4 @@ def scene():
         finalSelectedPicture=f"{P}/Summary/Picture#Image",
         finalNameText=f"{P}/Summary/Name#Text",
         finalAgeText=f"{P}/Summary/Age#Text")])
-    return {"objects": [canvas, manager]}
+    return {"objects": [canvas, manager, music]}

@@ -61,6 +61,32 @@ def interface_sounds(path):
     return components, child
 
 
+def menu_music():
+    """The tune of the start-up screens and the main menu; each screen's source takes it over
+    where the last one left it."""
+    return comp("AudioSource", clip="menu-music", loop=True, playOnAwake=True, volume=0.5,
+                music=True)
+
+
+def screen_sounds(path, claim=False):
+    """A start-up screen's sounds: clicks for the buttons under the object at path and, with
+    claim, the jingle of a claimed reward as the balance grows; the components for that object,
+    its "Sounds" child, and the menu's tune on an object of its own."""
+    components = [comp("ClickSound", source=f"{path}/Sounds/Click#AudioSource")]
+    sounds = [obj("Click", components=[source("click", 0.05, 0.6)])]
+    if claim:
+        jingle = f"{path}/Sounds/Claim#AudioSource"
+        components.append(comp("CoinSound", coinSound=jingle, rewardSound=jingle))
+        sounds.append(obj("Claim", components=[source("claim", 1.8, 0.7)]))
+    return components, obj("Sounds", children=sounds), obj("Music", components=[menu_music()])
+
+
+def finish_music():
+    """The calm tune after a parked bus, from its ending to the completion panel."""
+    return comp("AudioSource", clip="finish-music", loop=True, playOnAwake=True, volume=0.3,
+                music=True)
+
+
 def sting(panel_obj, clip, length):
     """A panel that plays its sting each time it shows."""
     panel_obj["components"].append(source(clip, length, 0.8, playOnAwake=True))

@@ -11,18 +11,27 @@ import struct
 import wave
 
 RATE = 22050
+# Long music is written at half the rate: its notes lie far under the lower rate's limit, and
+# a minute of it stays near a megabyte and a half.
+MUSIC_RATE = 11025
 TAU = 2 * math.pi
+# Every file peaks 4 dB under full scale: an effect played at its full volume stays clear of
+# the top, where a mix of it and the music would be bent by the limiter.
+PEAK = round(32768 * 10 ** (-4 / 20))
 
 SOUNDS = {}
 
 
-def sound(f):
-    SOUNDS[f.__name__.replace("_", "-")] = f
-    return f
+def sound(f=None, *, rate=RATE):
+    """Registers a sound maker under its clip's name, with the rate its samples are made at."""
+    def register(make):
+        SOUNDS[make.__name__.replace("_", "-")] = (make, rate)
+        return make
+    return register(f) if f else register
 
 
-def length(seconds):
-    return int(seconds * RATE)
+def length(seconds, rate=RATE):
+    return int(seconds * rate)
 
 
 def sine(t, hz):
@@ -52,9 +61,9 @@ def envelope(t, attack, decay):
     return min(1.0, t / attack) * math.exp(-t / decay) if attack > 0 else math.exp(-t / decay)
 
 
-def fade(samples, seconds=0.01):
-    """Fades the ends so a one-shot starts and stops without a click."""
-    n = min(length(seconds), len(samples) // 2)
+def fade(samples, seconds=0.01, rate=RATE):
+    """Fades the ends so a one-shot starts and stops, and a loop comes round, without a click."""
+    n = min(length(seconds, rate), len(samples) // 2)
     for i in range(n):
         g = i / n
         samples[i] *= g
@@ -62,9 +71,9 @@ def fade(samples, seconds=0.01):
     return samples
 
 
-def render(seconds, at):
+def render(seconds, at, rate=RATE):
     """The samples of at(t) over the given seconds, in order (noise sources keep their state)."""
-    return [at(i / RATE) for i in range(length(seconds))]
+    return [at(i / rate) for i in range(length(seconds, rate))]
 
 
 # Engine loops: one second, every partial a whole number of cycles long, so they loop seamlessly.
@@ -264,6 +273,15 @@ def reward():
     return chime([523.3, 659.3, 784.0, 1046.5, 1318.5], 0.09, 0.25, 0.25)
 
 
+@sound
+def claim():
+    """The daily reward claimed: a run up and a bright chord held under it."""
+    run = chime([523.3, 659.3, 784.0, 1046.5, 1318.5, 1568.0], 0.06, 0.18, 0.25, total=1.8)
+    held = chime([1046.5, 1318.5, 1568.0, 2093.0], 0.0, 0.5, 0.14, total=1.8)
+    start = length(0.36)
+    return [a + (held[i - start] if i >= start else 0.0) for i, a in enumerate(run)]
+
+
 def tick(seconds, level, hz, decay):
     return fade(render(seconds, lambda t: level * sine(t, hz) * math.exp(-t / decay)), 0.002)
 
@@ -304,15 +322,84 @@ def music(chords, beat, bass_octave=0.5, seconds=8.0, level=1.0):
         bass = sine(t, chord[0] * bass_octave) * math.exp(-(t % bar) / bar)
         return level * (0.16 * pad + 0.2 * pluck * sine(t, note) + 0.2 * bass)
 
-    return render(seconds, at)
+    return fade(render(seconds, at), 0.02)
 
 
 # Each loop is a whole number of bars, so it repeats without a seam.
-@sound
+NOTES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def note(name):
+    """The frequency of a note written as its letter and octave ("A4" is 440 Hz)."""
+    return 440.0 * 2 ** ((NOTES[name[0]] + 12 * (int(name[1:]) + 1) - 69) / 12)
+
+
+def song(sections, beat, rate):
+    """Sections played in turn, each bars of chords with a plucked arpeggio in its own order of
+    the chord's notes and, in some, a tune over them: a note a beat, or "-" to let the last one
+    ring on. The tune fades over the last beat, so the loop starts again without a click."""
+    bar = beat * 4
+    bars = []
+    for chords, order, tune in sections:
+        steps = tune.split() if tune else ["-"] * (4 * len(chords))
+        assert len(steps) == 4 * len(chords), "a tune has a note or a '-' for every beat"
+        for k, chord in enumerate(chords):
+            bars.append((chord, order, steps[4 * k:4 * k + 4]))
+    # Each beat's ringing note and when it was struck.
+    struck = []
+    held = (None, 0.0)
+    for k, (_, _, steps) in enumerate(bars):
+        for b, step in enumerate(steps):
+            if step != "-":
+                held = (note(step), (4 * k + b) * beat)
+            struck.append(held)
+    total = bar * len(bars)
+
+    def at(t):
+        chord, order, _ = bars[int(t / bar)]
+        b = int(t / beat)
+        pluck = math.exp(-(t % beat) / (beat * 0.5))
+        arpeggio = chord[order[b % 4]] * 2
+        pad = sum(sine(t, hz) for hz in chord) / len(chord)
+        bass = sine(t, chord[0] * 0.5) * math.exp(-(t % bar) / bar)
+        out = 0.14 * pad + 0.16 * pluck * sine(t, arpeggio) + 0.2 * bass
+        hz, since = struck[b]
+        if hz:
+            u = t - since
+            out += (0.2 * (sine(u, hz) + 0.2 * sine(u, 2 * hz)) * envelope(u, 0.02, beat * 1.2) *
+                    min(1.0, (total - t) / beat))
+        return out
+
+    return fade(render(total, at, rate), 0.02, rate)
+
+
+C, AM, F, G = (261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7)
+EM, DM = (164.8, 196.0, 246.9), (146.8, 174.6, 220.0)
+UP, DOWN, ROCK = (0, 1, 2, 1), (2, 1, 0, 1), (0, 2, 1, 2)
+
+
+@sound(rate=MUSIC_RATE)
 def menu_music():
-    """The main menu's music (loop)."""
-    return music([(261.6, 329.6, 392.0), (220.0, 261.6, 329.6), (174.6, 220.0, 261.6),
-                  (196.0, 246.9, 293.7)], 0.5)
+    """The start-up screens' and the main menu's music: 64 s before it repeats (loop)."""
+    return song([
+        ([C, AM, F, G, C, AM, F, G], UP, None),
+        ([C, AM, F, G, C, AM, DM, G], UP,
+         "E5 - G5 - A5 - G5 E5 F5 - A5 - G5 - - - "
+         "E5 - G5 - C6 - B5 A5 A5 - F5 - G5 - - -"),
+        ([F, G, EM, AM, DM, G, C, C], DOWN,
+         "A5 - C6 - B5 - D6 - G5 - B5 - A5 - - - "
+         "F5 - A5 - B5 A5 G5 - E5 - D5 - C5 - - -"),
+        ([AM, EM, F, C, DM, EM, F, G], ROCK,
+         "C5 - E5 - B4 - E5 - C5 - A4 - G4 - - - "
+         "D5 - F5 - E5 - G5 - A5 - C6 - B5 - D6 -"),
+    ], 0.5, MUSIC_RATE)
+
+
+@sound(rate=MUSIC_RATE)
+def finish_music():
+    """The calm after a parked bus: under the ending and the completion panel (loop)."""
+    return song([([F, C, DM, G], DOWN, "A5 - - - G5 - - - F5 - E5 - D5 - - -")], 0.625,
+                MUSIC_RATE)
 
 
 @sound
@@ -343,16 +430,15 @@ def openworld_music():
                   (261.6, 329.6, 392.0)], 0.5)
 
 
-def wav(samples):
-    # Every sound peaks at -1 dBFS; how loud each plays is the scene's volume for it.
+def wav(samples, rate=RATE):
+    # How loud each sound plays is the scene's volume for it.
     peak = max(abs(s) for s in samples)
     out = io.BytesIO()
     with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(round(s * 0.89 / peak * 32000)))
-                               for s in samples))
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", round(s / peak * PEAK)) for s in samples))
     return out.getvalue()
 
 
@@ -368,11 +454,12 @@ and the generated WAV stays as it is. Each line gives a sound's name and what it
 
 
 def sources():
-    return SOURCES_HEAD + "".join(f"{name:<16}{SOUNDS[name].__doc__}\n" for name in sorted(SOUNDS))
+    return SOURCES_HEAD + "".join(f"{name:<16}{SOUNDS[name][0].__doc__}\n"
+                                  for name in sorted(SOUNDS))
 
 
 def files():
     """Each sound's WAV file by its path inside content/, and the list of them."""
-    out = {f"sounds/{name}.wav": wav(make()) for name, make in sorted(SOUNDS.items())}
+    out = {f"sounds/{name}.wav": wav(make(), rate) for name, (make, rate) in sorted(SOUNDS.items())}
     out["sounds/SOURCES.txt"] = sources()
     return out

@@ -2,6 +2,7 @@
 consent, start the ads and hand on to the profile screen; and the internet lock's overlay
 template, which the scene's spawner makes once."""
 
+from scene_sounds import screen_sounds
 from town import comp, obj
 from ui import rect
 
@@ -74,13 +75,16 @@ def scene():
     loading = obj("Loading", active=False, components=[
         comp("Text", rect=rect(460, 900, 1000, 60), text="Loading…", fontSize=36),
     ])
-    canvas = obj("Canvas", active=False, components=[comp("Canvas", sortingOrder=0)], children=[
+    clicks, sounds, music = screen_sounds("/Canvas")
+    canvas = obj("Canvas", active=False, components=[comp("Canvas", sortingOrder=0), *clicks],
+                 children=[
         obj("Background", components=[
             comp("Image", rect=rect(0, 0, 1920, 1080), color="#1B2A41")]),
         label("Title", rect(460, 260, 1000, 160), "Busline", 120, TITLE, tag="Title"),
         label("Status", rect(460, 820, 1000, 60), "Press Start to drive", 36, SOFT),
         start,
         loading,
+        sounds,
     ])
     splash = obj("Splash", components=[
         comp("Canvas", sortingOrder=1),
@@ -93,4 +97,4 @@ def scene():
         obj("Bar", components=[
             comp("Slider", rect=rect(560, 760, 800, 24), value=0, interactable=False)]),
     ])
-    return {"objects": [canvas, splash] + services()}
+    return {"objects": [canvas, splash, music] + services()}

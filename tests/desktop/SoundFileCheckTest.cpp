@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/SoundFileCheck.h"
@@ -146,6 +148,10 @@ TEST(SoundPlayerTest, ADamagedSoundFileIsSilentWithTheReason) {
     std::ostringstream err;
     {
         SoundPlayer player(engine, content, err);
+        for (int i = 0; i < 400 && player.device() == SoundPlayer::Device::opening; ++i) {
+            engine.runFrame(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (player.open()) {
             for (bool music : {true, false}) {
                 auto* source = engine.activeScene().create("Source")->add<bl::AudioSource>();

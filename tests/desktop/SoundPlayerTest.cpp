@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/SoundPlayer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace busline {
 namespace {
@@ -63,6 +75,118 @@ TEST(SoundPlayerTest, TheLimiterRestoresTheLevelAndRoundsOffWhatWouldClip) {
     }
     EXPECT_GT(SoundPlayer::limit(-32768), -32767);
     EXPECT_LT(SoundPlayer::limit(-32768), SoundPlayer::limit(-32000));
+}
+
+bl::AudioSource* sourceOf(bl::Engine& engine, const char* clip, bool music, bool loop) {
+    auto* source = engine.activeScene().create(clip)->add<bl::AudioSource>();
+    source->clip = clip;
+    source->music = music;
+    source->loop = loop;
+    source->clipLength = 1;
+    return source;
+}
+
+// Frames of the game until the worker has opened the device or given up on it.
+SoundPlayer::Device settle(bl::Engine& engine, const SoundPlayer& player) {
+    for (int i = 0; i < 400 && player.device() == SoundPlayer::Device::opening; ++i) {
+        engine.runFrame(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return player.device();
+}
+
+void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// A game whose sound device (SDL's dummy one) has opened; skipped where none can.
+class OpenSoundPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        player.emplace(engine, BUSLINE_CONTENT_DIR, err);
+        if (settle(engine, *player) != SoundPlayer::Device::open) GTEST_SKIP() << err.str();
+    }
+
+    bl::Engine engine;
+    std::ostringstream err;
+    std::optional<SoundPlayer> player;
+};
+
+// The device opens on a worker while the game runs: what was asked for meanwhile is settled
+// when it opens. The music and a looping sound are heard; a click is dropped rather than heard
+// late, and the next click is heard.
+TEST(SoundPlayerTest, SoundsAskedForBeforeTheDeviceOpensAreQueuedOrDropped) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bl::Engine engine;
+    bl::AudioSource* music = sourceOf(engine, "menu-music", true, true);
+    bl::AudioSource* idle = sourceOf(engine, "engine-idle", false, true);
+    bl::AudioSource* click = sourceOf(engine, "click", false, false);
+    engine.runFrame(0);
+    music->Play();
+    idle->Play();
+    click->Play();
+    std::ostringstream err;
+    SoundPlayer player(engine, BUSLINE_CONTENT_DIR, err);
+    EXPECT_FALSE(player.open()) << "open before a frame has seen the device";
+    if (settle(engine, player) != SoundPlayer::Device::open) GTEST_SKIP() << err.str();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the idle loop alone";
+    click->Play();
+    engine.runFrame(0.01);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+// Two buttons pressed in one frame shoot one source's click twice: it is heard once, as the
+// same wave twice over would be twice as loud. Other clips, and other sources, all sound.
+TEST_F(OpenSoundPlayer, AClipShotTwiceFromOneSourceInAFrameIsHeardOnce) {
+    bl::AudioSource* a = sourceOf(engine, "click", false, false);
+    bl::AudioSource* b = sourceOf(engine, "click", false, false);
+    engine.runFrame(0.01);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bl::AudioSource*, const char*>> shots;
+        int heard;
+    };
+    const std::vector<Case> cases = {
+        {"one source, one clip, twice", {{a, "click"}, {a, "click"}}, 1},
+        {"one source, two clips", {{a, "click"}, {a, "coin"}}, 2},
+        {"two sources, one clip", {{a, "click"}, {b, "click"}}, 2},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 200 && Mix_Playing(-1) > 0; ++i) {  // the last case's shots end
+            wait(0.01);
+            engine.runFrame(0.01);
+        }
+        for (const auto& [source, clip] : c.shots)
+            source->playShot(clip);
+        engine.runFrame(0.01);
+        EXPECT_EQ(Mix_Playing(-1), c.heard) << c.what;
+    }
+}
+
+// The menu's tune carries on from screen to screen: the next scene's source of the same tune
+// takes it over where it is, also a few frames after the last one went. Played again, or
+// stopped, it starts again or stops at once.
+TEST_F(OpenSoundPlayer, TheNextScreensSourceOfTheSameTuneTakesItOver) {
+    bl::AudioSource* first = sourceOf(engine, "menu-music", true, true);
+    first->Play();
+    engine.runFrame(0.01);
+    wait(0.3);
+    const double before = Mix_GetMusicPosition(nullptr);
+    ASSERT_GT(before, 0.15);
+    first->object().destroy();
+    for (int frame = 0; frame < 3; ++frame)
+        engine.runFrame(0.01);
+    bl::AudioSource* next = sourceOf(engine, "menu-music", true, true);
+    next->Play();
+    engine.runFrame(0.01);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), before) << "the tune started again";
+    next->Play();
+    engine.runFrame(0.01);
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), before) << "played again, it starts from the top";
+    next->Stop();
+    engine.runFrame(0.01);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 }  // namespace

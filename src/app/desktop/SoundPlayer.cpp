@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <utility>
 
 #include "app/desktop/SoundFileCheck.h"
 #include "platform/audio/AudioPlacement.h"
@@ -22,6 +23,8 @@ constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));  // stereo, 1
 // clipping; the post-mix limiter brings the level back and rounds off what would clip.
 constexpr float kHeadroom = 0.5f;
 constexpr float kKnee = 0.8f;  // of full scale: above it the limiter bends the level down
+// Real seconds a tune plays on without a source, waiting for the next scene's.
+constexpr double kMusicGrace = 0.5;
 
 Uint8 level(float share) {
     return static_cast<Uint8>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255));
@@ -31,25 +34,32 @@ Uint8 level(float share) {
 
 SoundPlayer::SoundPlayer(bl::Engine& engine, std::filesystem::path content, std::ostream& err)
     : m_engine(engine), m_content(std::move(content)), m_err(err) {
+    bl::AudioSystem::of(m_engine).setBackend(this);
+    m_opener = std::thread(&SoundPlayer::openDevice, this);
+}
+
+void SoundPlayer::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        m_err << "busline: no sound: " << SDL_GetError() << '\n';
+        m_failure = SDL_GetError();
+        m_device.store(Device::failed, std::memory_order_release);
         return;
     }
     // The exact format is asked for: the resampling effect reads the clips as 16-bit stereo.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        m_err << "busline: no sound: " << Mix_GetError() << '\n';
+        m_failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_device.store(Device::failed, std::memory_order_release);
         return;
     }
-    m_open = true;
     Mix_AllocateChannels(kChannels);
     Mix_SetPostMix(&SoundPlayer::postMix, this);
-    bl::AudioSystem::of(m_engine).setBackend(this);
+    m_device.store(Device::open, std::memory_order_release);
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (!m_open) return;
+    if (m_opener.joinable()) m_opener.join();
     bl::AudioSystem::of(m_engine).setBackend(nullptr);
+    if (m_device.load(std::memory_order_acquire) != Device::open) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);
@@ -238,12 +248,20 @@ void SoundPlayer::shots(bl::AudioSystem& audio, const std::optional<bl::Listener
         halt(channel);
         return true;
     });
+    // A clip shot twice from one source in one frame (two buttons pressed together) is heard
+    // once, at the louder of the two: the same wave twice over would be twice as loud.
+    std::map<std::pair<uint32_t, std::string>, const bl::AudioShot*> once;
     for (const bl::AudioShot& shot : audio.shots()) {
         const bl::AudioSource* source = shot.source.get();
         if (!source) continue;
-        const int channel = start(chunk(shot.clip), source->pitch, false);
+        const bl::AudioShot*& kept = once[{source->slot(), shot.clip}];
+        if (!kept || shot.volumeScale > kept->volumeScale) kept = &shot;
+    }
+    for (const auto& [key, shot] : once) {
+        const bl::AudioSource* source = shot->source.get();
+        const int channel = start(chunk(shot->clip), source->pitch, false);
         if (channel < 0) continue;
-        place(channel, *source, shot.volumeScale, listener, audio.listenerVolume());
+        place(channel, *source, shot->volumeScale, listener, audio.listenerVolume());
         m_shotChannels.push_back(channel);
     }
 }
@@ -265,27 +283,57 @@ void SoundPlayer::music(bl::AudioSystem& audio) {
     m_musicSeen = std::move(seen);
     if (!current) current = fallback;
     if (!current) {
+        // A tune whose source left with its scene plays on for a moment, for the next scene's
+        // source of the same tune to take it over; a tune stopped by the game stops at once.
+        const bl::AudioSource* last = m_musicSource.get();
+        const double now = m_engine.clock().realTime;
+        if (!m_musicOrphanedAt) m_musicOrphanedAt = now;
+        if ((!last || !last->activeAndEnabled()) && Mix_PlayingMusic() &&
+            now - *m_musicOrphanedAt <= kMusicGrace)
+            return;
         if (Mix_PlayingMusic()) Mix_HaltMusic();
         m_musicSource = nullptr;
         m_musicClip.clear();
+        m_musicOrphanedAt.reset();
         return;
     }
-    const bool restart = !(m_musicSource == bl::Handle<bl::AudioSource>(current)) ||
-                         current->starts() != m_musicStarts || current->clip != m_musicClip;
+    // A source playing the tune already heard takes it over where it is, so the menu's tune
+    // goes on from screen to screen; a source played again starts its tune from the top.
+    const bool sameSource = m_musicSource == bl::Handle<bl::AudioSource>(current);
+    const bool takesOver = !sameSource && current->clip == m_musicClip && Mix_PlayingMusic();
+    const bool restart = current->clip != m_musicClip ||
+                         (sameSource ? current->starts() != m_musicStarts : !takesOver);
     if (restart) {
         Mix_HaltMusic();
         if (Mix_Music* m = musicFile(current->clip)) Mix_PlayMusic(m, current->loop ? -1 : 1);
-        m_musicSource = current;
-        m_musicStarts = current->starts();
-        m_musicClip = current->clip;
     }
+    m_musicSource = current;
+    m_musicStarts = current->starts();
+    m_musicClip = current->clip;
+    m_musicOrphanedAt.reset();
     const float gain = std::clamp(current->volume, 0.0f, 1.0f) * audio.listenerVolume();
     Mix_VolumeMusic(
         static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME)));
 }
 
+void SoundPlayer::forgetClipsAskedBefore(bl::AudioSystem& audio) {
+    for (const bl::Handle<bl::AudioSource>& h : audio.sources()) {
+        const bl::AudioSource* source = h.get();
+        if (source && !source->music && !source->loop && source->starts() > 0)
+            m_voices[source->slot()] = Voice{h, source->starts(), -1};
+    }
+}
+
 void SoundPlayer::mix(bl::AudioSystem& audio) {
-    if (!m_open) return;
+    if (m_seen == Device::opening) {
+        const Device now = m_device.load(std::memory_order_acquire);
+        if (now == Device::opening) return;
+        m_opener.join();
+        m_seen = now;
+        if (now == Device::failed) m_err << "busline: no sound: " << m_failure << '\n';
+        if (now == Device::open) forgetClipsAskedBefore(audio);
+    }
+    if (m_seen != Device::open) return;
     const bool paused = m_engine.applicationPaused();
     if (paused != m_paused) {
         m_paused = paused;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
@@ -30,17 +31,32 @@ namespace busline {
 // without the mixer's coarse steps. A limiter on the whole mix keeps loud moments from clipping.
 // Clips are the files of content/sounds/ (OGG or WAV) named by the source's clip; a missing one is
 // reported once and stays silent. Without an audio device the game stays silent and goes on.
+//
+// The device opens on a worker thread, so the first frame does not wait for SDL to probe for
+// sound hardware (a tenth of a second on a machine that has none). Until the worker is done the
+// main thread touches neither SDL's audio nor the mixer, and the game's sources only keep their
+// books. What was asked for meanwhile is settled at the first frame after the device opens:
+// music and looping sounds still playing are queued, heard from then on (the menu's tune starts
+// as soon as it can); one-shot clips and shots are dropped, since a click or a chime heard late
+// would sound wrong. SDL's counts of its started parts are not guarded against two threads, so
+// the player is made once the window's SDL is up, and goes before it is shut: the main thread
+// starts or stops nothing of SDL while the worker runs.
 class SoundPlayer : public bl::AudioBackend {
 public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 32;
+
+    enum class Device { opening, open, failed };
 
     SoundPlayer(bl::Engine& engine, std::filesystem::path content, std::ostream& err);
     ~SoundPlayer() override;
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    bool open() const { return m_open; }
+    // The device as the game's frames have seen it: it counts as open from the first mix after
+    // the worker opened it.
+    Device device() const { return m_seen; }
+    bool open() const { return m_seen == Device::open; }
     void mix(bl::AudioSystem& audio) override;
     // Sample frames handed to the device since it opened.
     uint64_t framesMixed() const { return m_frames.load(std::memory_order_relaxed); }
@@ -73,6 +89,11 @@ private:
     Mix_Chunk* chunk(const std::string& clip);
     Mix_Music* musicFile(const std::string& clip);
     std::optional<std::filesystem::path> file(const std::string& clip);
+    // On the worker: SDL's audio, the device and the mixer's channels.
+    void openDevice();
+    // At the first mix after the device opened: the one-shot sources still sounding in their
+    // books count as heard, so only what is asked for from now on starts.
+    void forgetClipsAskedBefore(bl::AudioSystem& audio);
     int start(Mix_Chunk* chunk, float pitch, bool loop);
     void halt(int channel);
     void place(int channel, const bl::AudioSource& source, float volumeScale,
@@ -87,7 +108,10 @@ private:
     bl::Engine& m_engine;
     std::filesystem::path m_content;
     std::ostream& m_err;
-    bool m_open = false;
+    std::atomic<Device> m_device{Device::opening};  // written by the worker, once
+    std::string m_failure;                          // the worker's reason, before it says failed
+    std::thread m_opener;
+    Device m_seen = Device::opening;
     bool m_paused = false;
     std::map<std::string, Mix_Chunk*> m_chunks;  // null: the clip cannot be had
     std::map<std::string, Mix_Music*> m_musics;
@@ -99,6 +123,7 @@ private:
     int m_musicStarts = 0;
     std::map<uint32_t, int> m_musicSeen;  // the starts of each playing music source
     std::string m_musicClip;
+    std::optional<double> m_musicOrphanedAt;  // when the tune heard lost its source
     std::atomic<uint64_t> m_frames{0};
 };
 

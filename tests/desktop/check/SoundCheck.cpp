@@ -2,6 +2,9 @@
 // against the marks the run wrote (--sound-marks: a line a frame, the game time and the sample
 // frames mixed by then), so each span below is measured where the game played it:
 //   sound_check menu CAPTURE MARKS    the menu is not silent
+//   sound_check startup CAPTURE MARKS the start-up screens' tune is heard from the splash on,
+//                                     the Start button's click (Return at 5 s) stands out,
+//                                     and nothing comes near full scale
 //   sound_check drive CAPTURE MARKS   the idling engine is heard over the music, grows louder
 //                                     with the throttle, and the crash into a building stands
 //                                     out as a peak, without the mix clipping
@@ -107,7 +110,7 @@ bool check(bool ok, const char* message) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: sound_check menu|drive CAPTURE MARKS\n");
+        std::fprintf(stderr, "usage: sound_check menu|startup|drive CAPTURE MARKS\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -118,6 +121,16 @@ int main(int argc, char** argv) {
         Level menu = span(c, 1.0, 3.0);
         report("menu", menu);
         ok &= check(menu.rms > -40, "the menu is silent");
+    } else if (mode == "startup") {
+        Level splash = span(c, 0.5, 4.5);
+        Level click = loudest(c, 5.0, 5.4);
+        Level whole = measure(c, 0, c.samples.size() / 2);
+        report("splash, title", splash);
+        report("click", click);
+        report("whole start-up", whole);
+        ok &= check(splash.rms > -40, "the start-up is silent");
+        ok &= check(click.peak > splash.peak + 3, "the click does not stand out");
+        ok &= check(whole.peak < -3, "the start-up peaks above -3 dBFS");
     } else if (mode == "drive") {
         Level music = span(c, 2.3, 3.9);
         Level idle = span(c, 7.3, 7.9);
