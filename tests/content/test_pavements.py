@@ -60,9 +60,12 @@ class PavementTest(unittest.TestCase):
                   children=[obj("Person 2")])
         self.assertEqual(pavements.problems([walker, bus]), [])
 
-    def test_the_generated_city_keeps_its_people_off_the_streets(self):
+    def test_the_generated_scenes_keep_their_people_off_the_town_streets(self):
         import city
-        self.assertEqual(pavements.problems(city.scene()["objects"]), [])
+        import openworld
+        for name, scene in (("city", city.scene()), ("open world", openworld.scene())):
+            with self.subTest(name):
+                self.assertEqual(pavements.problems(scene["objects"]), [])
 
 
 if __name__ == "__main__":
