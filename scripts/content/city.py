@@ -201,8 +201,10 @@ def level(index, spec):
         # passengers show through the windows.
         door_at = (*at(BUS_DOOR_AHEAD - 1, 2.2), 1.4)
         windows = (*at(1, 0), 2.0)
-        camera = [(0, at(15, 6.6), 2.6, door_at), (9, at(10, 6.8), 3.0, door_at),
-                  (14, at(2, 6.6), 4.4, windows), (20, at(-7, 6.3), 2.6, windows)]
+        # The last view comes before the shorter cut-scene's end, and drifts on in the longer.
+        camera = [(0, at(15, 6.6), 2.6, door_at), (8, at(10, 6.8), 3.0, door_at),
+                  (12, at(2, 7.4), 5.6, windows), (16.5, at(-7, 6.3), 2.6, windows),
+                  (25, at(-10, 6.0), 3.2, windows)]
         pick.append(obj("Pick-up", children=[
             obj("Pick-up Point", position=vec(p[0], 2, p[1]), rotation=[0, h, 0], components=[
                 box_collider((7, 4, 4), trigger=True),
