@@ -44,6 +44,13 @@ LEVELS = [
 ]
 
 STOP_SECONDS = 2.0
+PICKUP_PASSENGERS = 5
+PEOPLE_COLORS = ["#A070C0", "#E0A040", "#4F7FD9", "#6CB86C", "#D94F4F", "#404040"]
+# Where a bus's front door is, metres ahead of its middle, for the garage's buses alike.
+BUS_DOOR_AHEAD = 4.7
+BUS_PATHS = [garage.bus_path(spec) for spec in garage.GARAGE]
+# Passenger seats in each bus: those who board at the pick-up and the stops sit in them.
+SEATS = 12
 # The level index whose route has the gate cut-scene in the middle.
 GATE_LEVEL = 10
 
@@ -99,8 +106,12 @@ def level(index, spec):
             p = along(a, b, 0.65)
             waypoint(f"WP stop {s}", p, stop=STOP_SECONDS)
             stop_name = f"Stop {len(stop_objs) + 1}"
+            first = PICKUP_PASSENGERS + 3 * len(stop_objs)
+            seats = [[f"{bus}/Passengers/Seat {(first + k) % SEATS + 1}" for bus in BUS_PATHS]
+                     for k in range(3)]
             stop_objs.append(bus_stop(stop_name, p, heading, (rx, rz),
-                                      walkers=ref(*L, "Stops", stop_name, "Passengers")))
+                                      walkers=ref(*L, "Stops", stop_name, "Passengers"),
+                                      seats=seats))
         if s in cp_segments:
             p = along(a, b, 0.5)
             checkpoints.append((f"Checkpoint {len(checkpoints) + 1}", p, heading))
@@ -135,7 +146,9 @@ def level(index, spec):
                                components=[mesh("cylinder", "#FFFFFF")])])
     rx, rz = town.right_of(*unit(b[0] - a[0], b[1] - a[1]))
     children.append(bus_stop("Terminus", finish_at, heading, (rx, rz),
-                             walkers=ref(*L, "Terminus", "Passengers"), leaving=True))
+                             walkers=ref(*L, "Terminus", "Passengers"), leaving=True,
+                             seats=[[f"{bus}/Passengers/Seat {k + 1}" for bus in BUS_PATHS
+                                     for k in range(j, SEATS, 3)] for j in range(3)]))
     children.append(finish)
 
     # Checkpoints make a chain: each one switches on the next. Their shine plays from beside
@@ -169,10 +182,27 @@ def level(index, spec):
         spot = along(a, b, 0.6)
         base = [*L, "Pick-up"]
 
+        def at(ahead, out):
+            """Metres ahead of the bus spot and out from its lane towards the kerb."""
+            return (spot[0] + fx * ahead + rx * out, spot[1] + fz * ahead + rz * out)
+
         def slot(path):
             out = [None, None]
             out[pickup_index] = path
             return out
+        # The people wait on the stop's platform beside the shelter, where the bus's front door
+        # will be; the same places are where the boarding walkers set off from.
+        waiting = [at(-0.8 + 1.1 * k, 3.6 + 0.5 * (k % 2)) for k in range(PICKUP_PASSENGERS)]
+        walk = [at(BUS_DOOR_AHEAD, 2.6), at(BUS_DOOR_AHEAD, 1.5)]
+        # Filmed from the pavement ahead of the bus, where nothing stands between the camera
+        # and the door; then over the shelter's roof to behind it, from where the seated
+        # passengers show through the windows.
+        door_at = (*at(BUS_DOOR_AHEAD - 1, 2.2), 1.4)
+        windows = (*at(1, 0), 2.0)
+        # The last view comes before the shorter cut-scene's end, and drifts on in the longer.
+        camera = [(0, at(15, 6.6), 2.6, door_at), (8, at(10, 6.8), 3.0, door_at),
+                  (12, at(2, 7.4), 5.6, windows), (16.5, at(-7, 6.3), 2.6, windows),
+                  (25, at(-10, 6.0), 3.2, windows)]
         pick.append(obj("Pick-up", children=[
             obj("Pick-up Point", position=vec(p[0], 2, p[1]), rotation=[0, h, 0], components=[
                 box_collider((7, 4, 4), trigger=True),
@@ -183,18 +213,19 @@ def level(index, spec):
                      playerPosition=slot(ref(*base, "Bus Spot")))]),
             obj("Marker", position=vec(p[0], 0.05, p[1]), scale=[6, 0.1, 6],
                 components=[mesh("cylinder", "#FFB020")]),
-            bus_stop("Shelter", p, h, (rx, rz)),
-            obj("Waiting", children=figures(p, (rx, rz), 5)),
+            stop_platform("Platform", spot, h, (rx, rz)),
+            shelter(at(1.5, town.ROAD_WIDTH / 2 - town.LANE_OFFSET + 1.5), h),
+            obj("Waiting", children=[person(f"Person {k + 1}", w, PEOPLE_COLORS[k])
+                                     for k, w in enumerate(waiting)]),
             obj("Bus Spot", position=vec(spot[0], 0.2, spot[1]), rotation=[0, h, 0]),
-            # Filmed from the street, where no building stands in the way: from behind the bus
-            # over the far lane, round to the front of it.
             cut_scene("Boarding", "The passengers climb aboard.",
-                      [(0, (p[0] - fx * 16 - rx * 6, 7, p[1] - fz * 16 - rz * 6),
-                        (spot[0] + rx * 4, 1.5, spot[1] + rz * 4)),
-                       (18, (spot[0] + fx * 18 - rx * 5, 6, spot[1] + fz * 18 - rz * 5),
-                        (spot[0] + rx * 3, 1.5, spot[1] + rz * 3))],
-                      children=boarding(f"{ref(*base)}/Boarding", spot, h, (rx, rz))),
+                      [(t, (c[0], y, c[1]), (lx, ly, lz)) for t, c, y, (lx, lz, ly) in camera],
+                      children=boarding(f"{ref(*base)}/Boarding", waiting, walk)),
         ]))
+        # The bus's doors stand open while the cut-scene plays.
+        pick[-1]["children"][-1]["components"].append(
+            comp("AnimatorFlag", animators=[f"{bus}#Animator" for bus in BUS_PATHS],
+                 parameter="open"))
 
     gate = []
     if index == GATE_LEVEL:
@@ -286,21 +317,47 @@ def city_gate(L, seg):
     ])
 
 
-def bus_stop(name, p, heading, right, walkers=None, leaving=False):
-    """A stop: the bay the bus locks into and its shelter; with `walkers` (the path of their
-    group) people board there, or leave the bus with `leaving`."""
+def bus_stop(name, p, heading, right, walkers=None, leaving=False, seats=()):
+    """A stop: the bay the bus locks into, the platform beside it and its shelter; with
+    `walkers` (the path of their group) people board there into `seats` (for each of them,
+    the seated passengers it switches on), or leave the bus with `leaving`."""
     rx, rz = right
-    kx, kz = p[0] + rx * (town.ROAD_WIDTH / 2 + 1.5), p[1] + rz * (town.ROAD_WIDTH / 2 + 1.5)
+    out = town.ROAD_WIDTH / 2 - town.LANE_OFFSET + 1.5
+    kx, kz = p[0] + rx * out, p[1] + rz * out
     people = []
     if walkers:
         people.append(props.stop_walkers("Passengers", walkers, p, (-rz, rx), right,
-                                         leaving=leaving))
+                                         leaving=leaving, seats=seats))
     return obj(name, children=people + [
         obj("Lock", tag="Lock", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0],
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],
             children=[obj("Bay", position=vec(0, -1.97, 0), scale=[3.2, 0.02, 12],
                           components=[mesh("box", "#D9C44A")])]),
+        stop_platform("Platform", p, heading, right),
         shelter((kx, kz), heading),
+    ])
+
+
+def stop_platform(name, p, heading, right, length=14.0):
+    """A stop's platform: the pavement built out from the kerb to the side of a bus standing in
+    the lane at p, so that the bus stands at the kerb and its passengers step from the paving
+    to the door; the bay's yellow lines round the bus. Seen, never hit: the bus drives as
+    before."""
+    rx, rz = right
+    kerb = town.ROAD_WIDTH / 2 - town.LANE_OFFSET
+    edge = 1.55  # the platform's edge, out from the lane's middle: clear of the bus's side
+    width = kerb - edge
+    mid = edge + width / 2
+
+    def out(d, y):
+        return vec(p[0] + rx * d, y, p[1] + rz * d)
+    return obj(name, children=[
+        obj("Paving", position=out(mid, 0.06), rotation=[0, heading, 0],
+            scale=[width, 0.12, length], components=[mesh("box", "#9C988F")]),
+        obj("Kerb", position=out(edge + 0.15, 0.08), rotation=[0, heading, 0],
+            scale=[0.3, 0.16, length], components=[mesh("box", town.COLORS["kerb"])]),
+        obj("Bay Line", position=out(-1.6, 0.03), rotation=[0, heading, 0],
+            scale=[0.2, 0.01, length], components=[mesh("box", "#E8C547")]),
     ])
 
 
@@ -316,39 +373,52 @@ def shelter(at, heading):
     ])
 
 
-def figures(p, right, count, walking=False):
+# From a point of a lane, how far to its right and to its left the pavements are.
+KERBSIDE = town.ROAD_WIDTH / 2 - town.LANE_OFFSET + 1.5
+FAR_SIDE = town.ROAD_WIDTH / 2 + town.LANE_OFFSET + 1.5
+
+
+def figures(p, right, count, out=KERBSIDE):
+    """People standing in a row on the pavement `out` metres to the right of p, two deep."""
     rx, rz = right
-    out = []
+    found = []
     colors = ["#D94F4F", "#4F7FD9", "#E0A040", "#6CB86C", "#A070C0", "#404040"]
     for k in range(count):
-        d = town.ROAD_WIDTH / 2 + 2.5 + (k % 2) * 0.8
+        d = out + (k % 2) * 0.8
         s = (k - count / 2) * 0.9
         fx = p[0] + rx * d + rz * s
         fz = p[1] + rz * d - rx * s
-        out.append(obj(f"Person {k + 1}", position=vec(fx, 0.9, fz), scale=[0.5, 0.9, 0.5],
-                       components=[mesh("capsule", colors[k % len(colors)])]))
-    return out
+        found.append(person(f"Person {k + 1}", (fx, fz), colors[k % len(colors)]))
+    return found
 
 
-def boarding(path, spot, heading, right):
-    """Passengers who walk from the shelter to the door of the bus standing at the spot and
-    take their seats in it (seats shown in place of the bus's own, which the garage models
-    leave empty)."""
-    rx, rz = right
-    fx, fz = unit(*town.right_of(-rx, -rz))
-    length = 12.0
-    ahead = length / 2 - 1.2
-    door = (spot[0] + fx * ahead + rx * 1.6, spot[1] + fz * ahead + rz * 1.6)
-    kerb = (door[0] + rx * (town.ROAD_WIDTH / 2 - 1), door[1] + rz * (town.ROAD_WIDTH / 2 - 1))
-    seats = obj("Seats", position=vec(spot[0], 0, spot[1]), rotation=[0, heading, 0],
-                children=props.seats("In Bus", 5, length)["children"])
-    return [seats, props.boarding("Walkers", f"{path}/Walkers", [kerb, door],
-                                  f"{path}/Seats", 5)]
+def person(name, at, color):
+    return obj(name, position=vec(at[0], 0.9, at[1]), scale=[0.5, 0.9, 0.5],
+               components=[mesh("capsule", color)])
+
+
+def boarding(path, waiting, walk):
+    """The waiting passengers walking from their places on the platform by `walk` to the door
+    of the bus and taking their seats in it, one seat of each garage bus, as any of them may be
+    the one standing there; their footsteps and murmur while they board."""
+    folder, points = props.waypoints(f"{path}/Walkers/Walk", walk)
+    door = walk[-1]
+    walkers = [folder]
+    for k, w in enumerate(waiting):
+        seats = [f"{bus}/Passengers/Seat {k + 1}" for bus in BUS_PATHS]
+        walkers.append(props.figure(f"Passenger {k + 1}", w, PEOPLE_COLORS[k], components=[
+            comp("pathFollower", Speed=0.9, Speed1=3, Distance=0.15, Way=points,
+                 sittingPassengers=seats)]))
+    return [obj("Walkers", children=walkers),
+            obj("Murmur", position=vec(door[0], 1.5, door[1]), components=[
+                comp("AudioSource", clip="boarding", clipLength=9.0, playOnAwake=True,
+                     volume=0.5)])]
 
 
 def street_people(name, walkers, p, heading, right):
     rx, rz = right
-    group = obj("Walkers", active=False, children=figures(p, (-rx, -rz), 4, walking=True))
+    # Across the street, on the far pavement.
+    group = obj("Walkers", active=False, children=figures(p, (-rx, -rz), 4, out=FAR_SIDE))
     return obj(name, children=[
         obj("Trigger", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0], components=[
             box_collider((7, 4, 3), trigger=True),
@@ -390,7 +460,9 @@ def extras():
         obj("Guide Arrow", active=False, position=vec(g[0], 4, g[1]),
             rotation=[90, yaw(a0, b0), 0], scale=[2, 2, 2],
             components=[mesh("cone", "#38C172")]),
-        obj("Choir", active=False, children=figures((sq[0], sq[1]), (1, 0), 6)),
+        # On the square's corner pavement, clear of both streets.
+        obj("Choir", active=False, children=figures((sq[0], sq[1] + 12), (1, 0), 6,
+                                                    out=10.5)),
         obj("Opening Parade", children=[
             obj(f"Float {k}", position=vec(sq[0] - 10 + 7 * k, 1.2, sq[1] + 3.6),
                 scale=[2.2, 2.4, 5], components=[mesh("box", c)])
@@ -399,7 +471,7 @@ def extras():
             obj(f"Car {k}", position=vec(jam[0] + 3.6, 0.8, jam[1] - 20 + 6 * k),
                 scale=[1.9, 1.5, 4.4], components=[mesh("box", c)])
             for k, c in enumerate(["#8E44AD", "#2980B9", "#7F8C8D"])]),
-        obj("Rehearsal", children=figures((sq[0], sq[1] + 6), (0, 1), 4)),
+        obj("Rehearsal", children=figures((sq[0], sq[1] + 20), (1, 0), 4, out=10)),
     ])
 
 
@@ -415,11 +487,18 @@ def scene():
     park_paths = [f"/Park Spots/{p['name']}" for p in parks]
     buses = [garage.bus(spec, world_edge.back_on_road(*town.EDGE), park_paths)
              for spec in garage.GARAGE]
+    for spec, bus in zip(garage.GARAGE, buses):
+        # Seen through the side windows: heads and shoulders over the window sills.
+        bus["children"].append(props.seats("Passengers", SEATS, spec["length"], y=2.05,
+                                           colors=PEOPLE_COLORS))
     bus_paths = [garage.bus_path(spec) for spec in garage.GARAGE]
     opening_props = []
     for i in range(len(LEVELS)):
-        start = lane_points(crossings(LEVELS[i]["route"]))[0]
-        opening_props.append(obj(f"Opening Props {i + 1}", children=figures(start, (1, 0), 3)))
+        # On the pavement beside the first street, clear of the crossing behind it.
+        a, b = lane_points(crossings(LEVELS[i]["route"]))[:2]
+        right = town.right_of(*unit(b[0] - a[0], b[1] - a[1]))
+        opening_props.append(obj(f"Opening Props {i + 1}",
+                                 children=figures(along(a, b, 0.3), right, 3)))
     manager = obj("GameManager", components=[comp("GameManager",
         bgMusic="/Music",
         vehicleCam="/Main Camera",

@@ -18,6 +18,9 @@ from glb import Material, Mesh, Node, encode
 PAINT = Material("paint", "#FFFFFF")
 GLASS = Material("glass", "#1C2A36")
 GLASS_LIGHT = Material("glass light", "#3A5468")
+# A bus's side windows, tinted: the seated passengers show through them.
+BUS_GLASS = Material("bus glass", "#1C2A36", alpha=0.45)
+CABIN = Material("cabin", "#30353C")
 TYRE = Material("tyre", "#1A1A1A")
 HUB = Material("hub", "#B8BEC4")
 TRIM = Material("trim", "#2A2D31")
@@ -91,8 +94,8 @@ def bus(spec, kind):
     for sx in (-1, 1):
         x = sx * (w / 2 + 0.01)
         z0, z1 = rear + 0.6, front - nose - 1.2
-        m.box(GLASS, (x, (win_lo + win_hi) / 2, (z0 + z1) / 2), (0.01, win_hi - win_lo, z1 - z0),
-              faces="xX")
+        m.box(BUS_GLASS, (x, (win_lo + win_hi) / 2, (z0 + z1) / 2),
+              (0.01, win_hi - win_lo, z1 - z0), faces=("x" if sx < 0 else "X"))
         z = z0
         while z < z1:
             m.box(body, (x + sx * 0.005, (win_lo + win_hi) / 2, z), (0.01, win_hi - win_lo, 0.12),
@@ -103,6 +106,8 @@ def bus(spec, kind):
               faces="xX")
         m.box(stripe, (x + sx * 0.004, (win_lo + floor) / 2, rear + 1.2), (0.01, 0.5, 2.0),
               faces="xX")
+    m.box(CABIN, (0, (floor + top) / 2, (rear + 0.6 + front - nose - 1.2) / 2),
+          (0.05, top - floor - 0.1, front - nose - 1.8 - rear), faces="xX")
     m.box(stripe, (0, top + 0.005, 0), (w * 0.6, 0.01, L * 0.9), faces="Y")
     # Rear window, lights, bumpers, mirrors, destination sign.
     m.box(GLASS, (0, top - 0.9, rear - 0.01), (w - 0.4, 0.9, 0.01), faces="z")
@@ -126,7 +131,18 @@ def bus(spec, kind):
             for z in (-2.8, 0.0, 2.8):
                 m.box(TRIM, (sx * (w / 2 + 0.006), floor + 0.7, z), (0.01, 0.7, 2.4), faces="xX")
         m.box(stripe, (0, top + 0.06, rear + 1.5), (1.2, 0.12, 1.8))
-    m.box(body, (0, (floor + top) / 2, -nose / 2), (w, top - floor, L - nose), faces="xXyYz")
+    m.box(body, (0, (floor + top) / 2, -nose / 2), (w, top - floor, L - nose), faces="yYz")
+    # The sides round the window band, which is open behind its tinted glass.
+    zf = front - nose
+    for sx in (-1, 1):
+        face = "x" if sx < 0 else "X"
+        for (ya, yb, za, zb) in ((floor, win_lo, rear, zf), (win_hi, top, rear, zf),
+                                 (win_lo, win_hi, rear, z0), (win_lo, win_hi, z1, zf)):
+            m.box(body, (sx * w / 2, (ya + yb) / 2, (za + zb) / 2), (0, yb - ya, zb - za),
+                  faces=face)
+    # Inside: the cabin's floor, ceiling and dark middle behind the passengers.
+    m.box(CABIN, (0, floor + 0.05, (z0 + z1) / 2), (w - 0.1, 0, z1 - z0), faces="Y")
+    m.box(CABIN, (0, top - 0.05, (z0 + z1) / 2), (w - 0.1, 0, z1 - z0), faces="y")
     # Wheel arches.
     fz, rz = front - 2.7, rear + 3.3
     for sx in (-1, 1):
@@ -145,6 +161,9 @@ def bus(spec, kind):
     door_z = {"city": [front - 1.3, -0.2], "coach": [front - nose - 1.2],
               "electric": [front - 1.3, -0.5], "articulated": [front - 1.3, 0.9, rear + 2.0]}
     for k, z in enumerate(door_z[kind]):
+        # The doorway, dark inside, which the door slides away from.
+        m.box(CABIN, (w / 2 + 0.005, (floor + top - 0.25) / 2, z), (0, top - floor - 0.45, 1.2),
+              faces="X")
         children.append(door_node(f"Door {k + 1}", w / 2 + 0.01, z, floor + 0.1, top - 0.35,
                                   1.2, 1))
     for sx, side in ((-1, "left"), (1, "right")):

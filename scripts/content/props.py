@@ -167,10 +167,14 @@ def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leavin
     return obj(name, active=active, children=children)
 
 
-def stop_walkers(name, path, stop, heading_vec, right, bus_length=12.0, count=3, leaving=False):
+def stop_walkers(name, path, stop, heading_vec, right, bus_length=12.0, count=3, leaving=False,
+                 seats=()):
     """People at a bus stop who board the bus (or leave it, with `leaving`) as it pulls in: a
     trigger at the stop switches them on (StreetPeopleTrigger) and each walks between the kerb
-    and the door of a bus standing at `stop`, heading along `heading_vec`."""
+    and the door of a bus standing at `stop`, heading along `heading_vec`. Those who board
+    wait at the kerb until then, where they set off from (the same trigger switches the
+    waiting ones off). `seats` lists, for each walker, the seated passengers it switches on
+    as it boards, or off as it leaves."""
     fx, fz = heading_vec
     rx, rz = right
     ahead = bus_length / 2 - 1.2
@@ -180,20 +184,32 @@ def stop_walkers(name, path, stop, heading_vec, right, bus_length=12.0, count=3,
         else [kerb, door]
     group = boarding("Walkers", f"{path}/Walkers", walk, None, count, speed=2.2, active=False,
                      leaving=leaving)
+    switches = [comp("StreetPeopleTrigger", walkPeople=f"{path}/Walkers")]
+    walkers = [c for c in group["children"] if c["name"].startswith("Passenger ")]
+    for walker, taken in zip(walkers, seats):
+        walker["components"][-1]["fields"]["sittingPassengers"] = list(taken)
+    waiting = []
+    if not leaving:
+        switches.append(comp("StreetPeopleTrigger", walkPeople=f"{path}/Waiting"))
+        waiting.append(obj("Waiting", children=[
+            figure(f"Person {k + 1}", (w["position"][0], w["position"][2]),
+                   w["components"][0]["fields"]["color"])
+            for k, w in enumerate(walkers)]))
     return obj(name, children=[
         obj("Trigger", position=vec(stop[0], 2, stop[1]), components=[
-            box_collider((6, 4, 6), trigger=True),
-            comp("StreetPeopleTrigger", walkPeople=f"{path}/Walkers")]),
+            box_collider((6, 4, 6), trigger=True), *switches]),
         group,
+        *waiting,
     ])
 
 
-def seats(name, count, length):
-    """Seated passengers inside a bus, hidden until someone boards."""
+def seats(name, count, length, y=1.6, colors=("#C9A27E",)):
+    """Seated passengers inside a bus, hidden until someone boards; `y` is the height of their
+    middles above the bus's origin."""
     return obj(name, children=[
         obj(f"Seat {k + 1}", active=False,
-            position=vec(0.6 if k % 2 else -0.6, 1.6, length / 2 - 3 - 1.4 * (k // 2)),
-            scale=[0.45, 0.55, 0.45], components=[mesh("capsule", "#C9A27E")])
+            position=vec(0.6 if k % 2 else -0.6, y, length / 2 - 3 - 1.4 * (k // 2)),
+            scale=[0.45, 0.55, 0.45], components=[mesh("capsule", colors[k % len(colors)])])
         for k in range(count)])
 
 

@@ -31,10 +31,12 @@ def bus_sounds_of(crash):
 
 
 def vehicle_sounds(base, horn_button, crash=True):
-    """The VehicleSounds component of the bus at path base; without crash it plays no hits."""
+    """The VehicleSounds component of the bus at path base, whose own animator moves its doors;
+    without crash it plays no hits."""
     fields = {field: f"{base}/Sounds/{name}#AudioSource"
               for field, name, *_ in bus_sounds_of(crash)}
-    return comp("VehicleSounds", hornButton=horn_button, engineVolume=0.55, **fields)
+    return comp("VehicleSounds", hornButton=horn_button, engineVolume=0.55,
+                doors=f"{base}#Animator", **fields)
 
 
 def bus_sounds(crash=True):

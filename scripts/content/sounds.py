@@ -282,6 +282,30 @@ def claim():
     return [a + (held[i - start] if i >= start else 0.0) for i, a in enumerate(run)]
 
 
+@sound
+def boarding():
+    """Passengers' footsteps and their murmur as they board the bus."""
+    steps = Noise(21, 0.55)
+    voices = Noise(22, 0.97)
+    r = random.Random(23)
+    # Footfalls of a few people out of step with each other, each a soft thud with a scuff.
+    falls = sorted(r.uniform(0, 8.6) for _ in range(34))
+    # The murmur: low noise shaped by a slow syllable rhythm round two voice-like tones.
+    syllable = [r.uniform(0.3, 1.0) for _ in range(80)]
+
+    def at(t):
+        v = syllable[int(t * 4.5) % len(syllable)] * (0.5 + 0.5 * sine(t, 4.5))
+        murmur = 0.22 * voices() * v * (1 + 0.4 * sine(t, 180) + 0.3 * sine(t, 260))
+        step = 0.0
+        for f in falls:
+            if 0 <= t - f < 0.09:
+                d = t - f
+                step += (0.6 * steps() + 0.4 * sine(d, 95)) * math.exp(-d / 0.025)
+        return murmur + step * 0.5
+
+    return fade(render(9.0, at), 0.4)
+
+
 def tick(seconds, level, hz, decay):
     return fade(render(seconds, lambda t: level * sine(t, hz) * math.exp(-t / decay)), 0.002)
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClasses.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorFlag.h"
 #include "platform/anim/AnimatorPose.h"
 #include "platform/anim/CutScene.h"
 #include "platform/anim/Turntable.h"
@@ -14,6 +15,7 @@ void registerAudioClasses(Registry& registry) {
     registry.add<AudioSource>("AudioSource");
     registry.add<AudioListener>("AudioListener");
     registry.add<Animator>("Animator");
+    registry.add<AnimatorFlag>("AnimatorFlag");
     registry.add<AnimatorPose>("AnimatorPose");
     registry.add<CutScene>("CutScene");
     registry.add<Turntable>("Turntable");

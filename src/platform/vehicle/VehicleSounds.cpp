@@ -24,6 +24,8 @@ void VehicleSounds::describe(Table<VehicleSounds>& t) {
         .field("stopChime", &VehicleSounds::stopChime)
         .field("doorOpen", &VehicleSounds::doorOpen)
         .field("doorClose", &VehicleSounds::doorClose)
+        .field("doors", &VehicleSounds::doors)
+        .field("doorFlag", &VehicleSounds::doorFlag)
         .field("hornButton", &VehicleSounds::hornButton)
         .field("hornKey", &VehicleSounds::hornKey)
         .field("stopTag", &VehicleSounds::stopTag)
@@ -58,7 +60,12 @@ void VehicleSounds::onDisabled() {
     if (Button* b = hornButton.get(); b && m_hornListener) b->removeListener(m_hornListener);
     m_hornListener = 0;
     m_stopsInside = 0;
-    m_doorsOpen = false;
+    if (m_doorsOpen) setDoors(false);
+}
+
+void VehicleSounds::setDoors(bool open) {
+    m_doorsOpen = open;
+    if (Animator* a = doors.get(); a && !doorFlag.empty()) a->setBool(doorFlag, open);
 }
 
 void VehicleSounds::Horn() {
@@ -110,14 +117,14 @@ Sequence VehicleSounds::StopVisit() {
         stoodFor = bus && bus->currentSpeed < kStoppedKmh ? stoodFor + clock().deltaTime : 0;
     }
     if (m_stopsInside == 0) co_return;
-    m_doorsOpen = true;
+    setDoors(true);
     if (AudioSource* s = doorOpen.get()) s->Play();
     while (m_stopsInside > 0) {
         const VehicleController* bus = object().get<VehicleController>();
         if (!bus || bus->appliedPedal != 0 || bus->currentSpeed > kMovingKmh / 2) break;
         co_await nextFrame();
     }
-    m_doorsOpen = false;
+    setDoors(false);
     if (AudioSource* s = doorClose.get()) s->Play();
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Reflection.h"
@@ -20,7 +21,8 @@ class VehicleController;
 // ticking while the wheel is turned well over, the tyres skidding, a crash on a contact hard
 // enough (its volume by how hard), the horn (on hornKey or hornButton, while it is the player's
 // bus that takes input), and at a stop (a trigger tagged stopTag) the chime, then the doors
-// opening once the bus stands and closing as it pulls away. Any source may be unset.
+// opening once the bus stands and closing as it pulls away, seen too when `doors` names the
+// animator whose boolean doorFlag moves them. Any source may be unset.
 class VehicleSounds : public Component {
 public:
     Handle<AudioSource> engineIdle;
@@ -34,6 +36,8 @@ public:
     Handle<AudioSource> stopChime;
     Handle<AudioSource> doorOpen;
     Handle<AudioSource> doorClose;
+    Handle<Animator> doors;
+    std::string doorFlag = "open";
     Handle<Button> hornButton;
     std::string hornKey = "H";
     std::string stopTag = "Lock";
@@ -64,6 +68,7 @@ private:
     // Plays a loop while wanted, stops it otherwise.
     static void keep(const Handle<AudioSource>& source, bool wanted);
     Sequence StopVisit();
+    void setDoors(bool open);
 
     glm::vec3 m_velocityBefore{0.0f};
     float m_lastImpact = 0;

@@ -128,6 +128,8 @@ TEST(VehicleSoundsTest, TheHornKeySoundsThePlayersBus) {
 // pulls away; a second stop trigger overlapping the first rings no second chime.
 TEST(VehicleSoundsTest, AtAStopTheChimeThenTheDoorsOpenAndClose) {
     SoundBus s;
+    auto* doors = s.bus->add<Animator>();
+    s.sounds->doors = doors->handle<Animator>();
     Object* bay = s.engine.activeScene().create("Bay");
     bay->setTag("Lock");
     Object* sign = s.engine.activeScene().create("Sign");
@@ -135,12 +137,15 @@ TEST(VehicleSoundsTest, AtAStopTheChimeThenTheDoorsOpenAndClose) {
     s.sounds->onTriggerEntered(*bay);
     s.sounds->onTriggerEntered(*sign);
     EXPECT_EQ(s.sound(&VehicleSounds::stopChime).playCount(), 1);
+    EXPECT_FALSE(doors->getBool("open"));
     s.run(1);
     EXPECT_EQ(s.sound(&VehicleSounds::doorOpen).playCount(), 1);
+    EXPECT_TRUE(doors->getBool("open"));
 
     s.vehicle->setInput(1, 0, 0, 0);
     s.run(0.5);
     EXPECT_EQ(s.sound(&VehicleSounds::doorClose).playCount(), 1);
+    EXPECT_FALSE(doors->getBool("open"));
     s.sounds->onTriggerLeft(*sign);
     s.sounds->onTriggerLeft(*bay);
     s.run(1);
