@@ -76,10 +76,12 @@ int kindIndex(const std::string& name) {
 }
 
 // Lighting is worked out per vertex: the light is directional and the faces are flat, so it is
-// the same across a face; only the fog, which grows with distance, is left to the pixels. The
+// the same across a face. So is the fog on models, whose faces are a few metres across: it grows
+// with the squared distance, which would change by less than a shade between their corners;
+// built-in shapes and the terrain (a street, a field) are large, and fog theirs per pixel. The
 // scene's shaders are built once for each way of drawing (PASS: 0 lit, 1 shadow, 2 glow;
-// PATTERNED for built-in shapes with a pattern): the software renderer runs both sides of a
-// branch for every pixel, so what a draw does not need is left out of its program.
+// PIXEL_FOG; PATTERNED for built-in shapes with a pattern): the software renderer runs both
+// sides of a branch for every pixel, so what a draw does not need is left out of its program.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -99,8 +101,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLights;
 uniform float uShadow;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform float uFog;
 out vec4 vColor;
-#if PASS == 0
+#if PIXEL_FOG
 out vec3 vWorld;
 #endif
 #if PATTERNED
@@ -130,8 +135,14 @@ void main() {
     float sun = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vec3 lit = base.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
-    vColor = vec4(lit + aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w), base.a);
+    lit += aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w);
+#if PIXEL_FOG
     vWorld = world.xyz;
+    vColor = vec4(lit, base.a);
+#else
+    vec3 d = world.xyz - uEye;
+    vColor = vec4(mix(lit, uHorizon, min(dot(d, d) * uFog, 0.85)), base.a);
+#endif
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -139,7 +150,7 @@ void main() {
 
 const char* kSceneFragment = R"(
 in vec4 vColor;
-#if PASS == 0
+#if PIXEL_FOG
 in vec3 vWorld;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
@@ -151,9 +162,6 @@ flat in float vPattern;
 #endif
 out vec4 fragColor;
 void main() {
-#if PASS != 0
-    fragColor = vColor;
-#else
     vec3 color = vColor.rgb;
 #if PATTERNED
     vec2 f = fract(vSurface * 4.0);
@@ -164,10 +172,11 @@ void main() {
                     : (f.x < 0.5 ? 1.0 : 0.0);
     color = mix(color, color * 0.45 + vec3(0.08), shade);
 #endif
+#if PIXEL_FOG
     vec3 d = vWorld - uEye;
-    float fog = min(dot(d, d) * uFog, 0.85);
-    fragColor = vec4(mix(color, uHorizon, fog), vColor.a);
+    color = mix(color, uHorizon, min(dot(d, d) * uFog, 0.85));
 #endif
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -301,10 +310,16 @@ uint32_t Renderer::compile(const char* vertex, const char* fragment) {
 
 Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(contentRoot)) {
     for (int program = 0; program < kScenePrograms; ++program) {
-        const int pass = program == kShadowProgram ? 1 : program == kGlowProgram ? 2 : 0;
-        const std::string head = "#version 330 core\n#define PASS " + std::to_string(pass) +
-                                 "\n#define PATTERNED " + (program == kPatternProgram ? "1" : "0") +
-                                 "\n";
+        auto define = [](const char* name, int value) {
+            return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+        };
+        const std::string head =
+            "#version 330 core\n" +
+            define("PASS", program == kShadowProgram ? 1
+                           : program == kGlowProgram ? 2
+                                                     : 0) +
+            define("PIXEL_FOG", program == kPlainProgram || program == kPatternProgram) +
+            define("PATTERNED", program == kPatternProgram);
         m_scenePrograms[program] =
             compile((head + kSceneVertex).c_str(), (head + kSceneFragment).c_str());
     }
@@ -313,7 +328,7 @@ Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(
     glGenVertexArrays(1, &m_emptyVao);
     for (int k = 0; k < kBuiltInShapes; ++k) {
         MeshBuilder::Mesh mesh = MeshBuilder::build(kKindNames[k]);
-        upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}));
+        m_shapes[upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}))].wide = true;
     }
     glBindVertexArray(0);
 }
@@ -590,6 +605,7 @@ void Renderer::addTerrain(const bl::HeightfieldCollider& terrain) {
         for (const glm::vec4& color : built.colors)
             paint.push_back(Paint{color, glm::vec4(0.0f)});
         drawn = {upload(built.mesh, paint), built.low, built.high};
+        m_shapes[drawn.shape].wide = true;
     }
     add(m_shapes[drawn.shape],
         Instance{terrain.object().worldMatrix(), glm::vec4(1.0f), glm::vec4(0.0f), 0}, drawn.low,
@@ -925,7 +941,7 @@ void Renderer::drawShapes(Pass pass) {
         auto patterned = std::stable_partition(
             list.begin(), list.end(), [](const Instance& in) { return in.pattern.x < 0.5f; });
         const auto plain = static_cast<size_t>(patterned - list.begin());
-        if (plain > 0) drawInstances(s, kPlainProgram, list.data(), plain);
+        if (plain > 0) drawInstances(s, s.wide ? kPlainProgram : kModelProgram, list.data(), plain);
         if (plain < list.size())
             drawInstances(s, kPatternProgram, list.data() + plain, list.size() - plain);
         m_instancesDrawn += list.size();

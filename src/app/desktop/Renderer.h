@@ -71,8 +71,14 @@ private:
         const bl::Light* light = nullptr;
     };
     enum Pass { kOpaque, kGround, kShadows, kClear, kGlow };
-    enum SceneProgram { kPlainProgram, kPatternProgram, kShadowProgram, kGlowProgram };
-    static constexpr int kScenePrograms = 4;
+    enum SceneProgram {
+        kModelProgram,
+        kPlainProgram,
+        kPatternProgram,
+        kShadowProgram,
+        kGlowProgram,
+        kScenePrograms
+    };
     static constexpr int kBuiltInShapes = 6;
     // As the instance buffer holds it, with the part's top height after it.
     struct Instance {
@@ -101,6 +107,7 @@ private:
         std::vector<Instance> casters;  // tall enough to throw a shadow
         std::vector<Instance> glow;     // light cast by lamps and headlights, added in the dark
         float nearest = 0;              // squared distance of its nearest opaque instance
+        bool wide = false;  // its faces may be tens of metres across (a street, a field)
     };
     // A model as the renderer keeps it: its nodes and, for each node, the meshes its parts
     // merge into, one for each way of drawing them.
