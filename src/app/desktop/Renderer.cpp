@@ -937,10 +937,14 @@ void Renderer::drawShapes(Pass pass) {
                           list.size());
             continue;
         }
-        // The plain ones, then those with a pattern, each in the order they were sorted in.
-        auto patterned = std::stable_partition(
-            list.begin(), list.end(), [](const Instance& in) { return in.pattern.x < 0.5f; });
-        const auto plain = static_cast<size_t>(patterned - list.begin());
+        // The plain ones, then those with a pattern, each in the order they were sorted in;
+        // only built-in shapes have patterns.
+        size_t plain = list.size();
+        if (s.wide) {
+            auto patterned = std::stable_partition(
+                list.begin(), list.end(), [](const Instance& in) { return in.pattern.x < 0.5f; });
+            plain = static_cast<size_t>(patterned - list.begin());
+        }
         if (plain > 0) drawInstances(s, s.wide ? kPlainProgram : kModelProgram, list.data(), plain);
         if (plain < list.size())
             drawInstances(s, kPatternProgram, list.data() + plain, list.size() - plain);
