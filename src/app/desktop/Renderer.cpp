@@ -77,8 +77,13 @@ int kindIndex(const std::string& name) {
 }
 
 // Lighting is worked out per vertex: the light is directional and the faces are flat, so it is
-// the same across a face; only the fog, which grows with distance, is left to the pixels.
-const char* kSceneVertex = R"(#version 330 core
+// the same across a face. So is the fog on models, whose faces are a few metres across: it grows
+// with the squared distance, which would change by less than a shade between their corners;
+// built-in shapes and the terrain (a street, a field) are large, and fog theirs per pixel. The
+// scene's shaders are built once for each way of drawing (PASS: 0 lit, 1 shadow, 2 glow;
+// PIXEL_FOG; PATTERNED for built-in shapes with a pattern): the software renderer runs both
+// sides of a branch for every pixel, so what a draw does not need is left out of its program.
+const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -92,72 +97,87 @@ layout(location = 9) in vec4 aOwnLight;
 layout(location = 10) in vec4 aPattern;
 uniform mat4 uViewProjection;
 uniform mat4 uFlatten;
-uniform int uPass;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLights;
 uniform float uShadow;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform float uFog;
 out vec4 vColor;
+#if PIXEL_FOG
 out vec3 vWorld;
+#endif
+#if PATTERNED
 out vec2 vSurface;
 flat out float vPattern;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#if PATTERNED
     // A pattern repeats across each face of the unit shape: the top and bottom use x and z,
     // the sides run round the shape and up it; the offset moves it along.
     vSurface = (abs(aNormal.y) > 0.5 ? aPosition.xz : vec2(aPosition.x + aPosition.z, aPosition.y))
                + 0.5 - aPattern.yz;
     vPattern = aPattern.x;
+#endif
     vec4 base = aOwnColor * mix(vec4(1.0), aColor, aOwnLight.w);
-    if (uPass == 1) {
-        world = uFlatten * world;
-        vColor = vec4(0.0, 0.0, 0.0, uShadow);
-    } else if (uPass == 2) {
-        vColor = vec4(base.rgb, base.a * uLights);
-    } else {
-        // For a rotation and a scale the inverse transpose is the matrix over the squared scales.
-        mat3 m = mat3(aModel);
-        vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-        vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
-        float sun = max(dot(n, -uLightDirection), 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        vec3 lit = base.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
-        vColor = vec4(lit + aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w), base.a);
-    }
+#if PASS == 1
+    world = uFlatten * world;
+    vColor = vec4(0.0, 0.0, 0.0, uShadow);
+#elif PASS == 2
+    vColor = vec4(base.rgb, base.a * uLights);
+#else
+    // For a rotation and a scale the inverse transpose is the matrix over the squared scales.
+    mat3 m = mat3(aModel);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = base.rgb * (uLightColor * sun * 0.75 + uAmbient * (1.0 + 0.73 * sky));
+    lit += aOwnLight.rgb * aEmissive.rgb * max(uLights, aEmissive.w);
+#if PIXEL_FOG
     vWorld = world.xyz;
+    vColor = vec4(lit, base.a);
+#else
+    vec3 d = world.xyz - uEye;
+    vColor = vec4(mix(lit, uHorizon, min(dot(d, d) * uFog, 0.85)), base.a);
+#endif
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kSceneFragment = R"(#version 330 core
+const char* kSceneFragment = R"(
 in vec4 vColor;
+#if PIXEL_FOG
 in vec3 vWorld;
-in vec2 vSurface;
-flat in float vPattern;
-uniform int uPass;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform float uFog;
+#endif
+#if PATTERNED
+in vec2 vSurface;
+flat in float vPattern;
+#endif
 out vec4 fragColor;
 void main() {
-    if (uPass != 0) {
-        fragColor = vColor;
-        return;
-    }
     vec3 color = vColor.rgb;
-    if (vPattern > 0.5) {
-        vec2 f = fract(vSurface * 4.0);
-        float shade = vPattern > 2.5 ? ((f.x < 0.5) != (f.y < 0.5) ? 1.0 : 0.0)
-                    : vPattern > 1.5
-                        ? 0.5 + 0.5 * sin(6.2831853 * (vSurface.x * 4.0 +
-                                                      0.25 * sin(6.2831853 * vSurface.y * 3.0)))
-                        : (f.x < 0.5 ? 1.0 : 0.0);
-        color = mix(color, color * 0.45 + vec3(0.08), shade);
-    }
+#if PATTERNED
+    vec2 f = fract(vSurface * 4.0);
+    float shade = vPattern > 2.5 ? ((f.x < 0.5) != (f.y < 0.5) ? 1.0 : 0.0)
+                : vPattern > 1.5
+                    ? 0.5 + 0.5 * sin(6.2831853 * (vSurface.x * 4.0 +
+                                                  0.25 * sin(6.2831853 * vSurface.y * 3.0)))
+                    : (f.x < 0.5 ? 1.0 : 0.0);
+    color = mix(color, color * 0.45 + vec3(0.08), shade);
+#endif
+#if PIXEL_FOG
     vec3 d = vWorld - uEye;
-    float fog = min(dot(d, d) * uFog, 0.85);
-    fragColor = vec4(mix(color, uHorizon, fog), vColor.a);
+    color = mix(color, uHorizon, min(dot(d, d) * uFog, 0.85));
+#endif
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -240,6 +260,18 @@ float topOf(const glm::mat4& m, glm::vec3 low, glm::vec3 high) {
            std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
 }
 
+// The longest of a transform's axes: how much it scales a sphere.
+float scaleOf(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                               glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+glm::mat4 localOf(glm::vec3 translation, glm::quat rotation, glm::vec3 scale) {
+    return glm::translate(glm::mat4(1.0f), translation) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1.0f), scale);
+}
+
 const bl::Animator* animatorOf(const bl::Object& object) {
     for (const bl::Object* o = &object; o; o = o->parent()) {
         if (const auto* a = o->get<bl::Animator>()) return a;
@@ -278,13 +310,26 @@ uint32_t Renderer::compile(const char* vertex, const char* fragment) {
 }
 
 Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(contentRoot)) {
-    m_sceneProgram = compile(kSceneVertex, kSceneFragment);
+    for (int program = 0; program < kScenePrograms; ++program) {
+        auto define = [](const char* name, int value) {
+            return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+        };
+        const std::string head =
+            "#version 330 core\n" +
+            define("PASS", program == kShadowProgram ? 1
+                           : program == kGlowProgram ? 2
+                                                     : 0) +
+            define("PIXEL_FOG", program == kPlainProgram || program == kPatternProgram) +
+            define("PATTERNED", program == kPatternProgram);
+        m_scenePrograms[program] =
+            compile((head + kSceneVertex).c_str(), (head + kSceneFragment).c_str());
+    }
     m_skyProgram = compile(kSkyVertex, kSkyFragment);
     m_rainProgram = compile(kRainVertex, kRainFragment);
     glGenVertexArrays(1, &m_emptyVao);
     for (int k = 0; k < kBuiltInShapes; ++k) {
         MeshBuilder::Mesh mesh = MeshBuilder::build(kKindNames[k]);
-        upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}));
+        m_shapes[upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}))].wide = true;
     }
     glBindVertexArray(0);
 }
@@ -351,7 +396,8 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &s.vao);
     }
     glDeleteVertexArrays(1, &m_emptyVao);
-    glDeleteProgram(m_sceneProgram);
+    for (uint32_t program : m_scenePrograms)
+        glDeleteProgram(program);
     glDeleteProgram(m_skyProgram);
     glDeleteProgram(m_rainProgram);
 }
@@ -437,6 +483,23 @@ Renderer::Model* Renderer::model(const std::string& name) {
             m.nodeGroups[n].push_back(g);
         }
     }
+    // How big the whole model stands at rest, to tell a small prop from a large one.
+    std::vector<glm::mat4> rest(data.nodes.size());
+    glm::vec3 low(0.0f), high(0.0f);
+    bool any = false;
+    for (size_t n = 0; n < data.nodes.size(); ++n) {
+        const ModelData::Node& node = data.nodes[n];
+        rest[n] = (node.parent < 0 ? glm::mat4(1.0f) : rest[static_cast<size_t>(node.parent)]) *
+                  localOf(node.translation, node.rotation, node.scale);
+        for (const Model::Group& g : m.nodeGroups[n]) {
+            glm::vec3 c(rest[n] * glm::vec4((g.low + g.high) * 0.5f, 1.0f));
+            float r = glm::length(g.high - g.low) * 0.5f * scaleOf(rest[n]);
+            low = any ? glm::min(low, c - r) : c - r;
+            high = any ? glm::max(high, c + r) : c + r;
+            any = true;
+        }
+    }
+    m.radius = glm::length(high - low) * 0.5f;
     m.nodes = std::move(data.nodes);
     for (const ModelData::Node& n : m.nodes)
         m.animated = m.animated || n.swing != 0;
@@ -447,10 +510,7 @@ void Renderer::add(Shape& s, Instance in, glm::vec3 low, glm::vec3 high, bool gl
                    bool castsShadow) {
     const glm::mat4& m = in.model;
     glm::vec3 centre = (low + high) * 0.5f, half = (high - low) * 0.5f;
-    float scale = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
-                                      glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
-    in.bounds = glm::vec4(glm::vec3(m * glm::vec4(centre, 1.0f)), glm::length(half) * scale);
+    in.bounds = glm::vec4(glm::vec3(m * glm::vec4(centre, 1.0f)), glm::length(half) * scaleOf(m));
     in.top = topOf(m, low, high);
     if (glow) {
         s.glow.push_back(in);
@@ -506,12 +566,13 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
                 float a = std::sin(phase + glm::pi<float>() * static_cast<float>(n.phase));
                 r = r * glm::angleAxis(glm::radians(n.swing * walking * a), glm::vec3(1, 0, 0));
             }
-            glm::mat4 local = glm::translate(glm::mat4(1.0f), t) * glm::mat4_cast(r) *
-                              glm::scale(glm::mat4(1.0f), n.scale);
-            m_nodeWorld[i] =
-                (n.parent < 0 ? base : m_nodeWorld[static_cast<size_t>(n.parent)]) * local;
+            m_nodeWorld[i] = (n.parent < 0 ? base : m_nodeWorld[static_cast<size_t>(n.parent)]) *
+                             localOf(t, r, n.scale);
         }
     }
+    // Small props (figures, bins, bollards) throw no shadow: it would be a smudge of a few
+    // pixels that costs a draw of its own.
+    const bool small = m->radius * scaleOf(base) < m_grid.smallRadius;
     for (size_t i = 0; i < m->nodes.size(); ++i) {
         const ModelData::Node& n = m->nodes[i];
         // Its own light as the model has it; an indicator's only while it flashes, and then
@@ -523,7 +584,7 @@ void Renderer::addModel(const bl::Object& object, const bl::ModelRenderer& rende
             if (g.painted && tint.a <= 0) continue;
             bool seeThrough = g.seeThrough || (g.painted && tint.a < 1);
             add(m_shapes[g.shape], Instance{m_nodeWorld[i], tint, light, 0}, g.low, g.high, g.light,
-                seeThrough, g.castsShadow && !seeThrough);
+                seeThrough, g.castsShadow && !seeThrough && !small);
         }
     }
 }
@@ -544,6 +605,7 @@ void Renderer::addTerrain(const bl::HeightfieldCollider& terrain) {
         for (const glm::vec4& color : built.colors)
             paint.push_back(Paint{color, glm::vec4(0.0f)});
         drawn = {upload(built.mesh, paint), built.low, built.high};
+        m_shapes[drawn.shape].wide = true;
     }
     add(m_shapes[drawn.shape],
         Instance{terrain.object().worldMatrix(), glm::vec4(1.0f), glm::vec4(0.0f), 0}, drawn.low,
@@ -574,8 +636,9 @@ void Renderer::collectOwn(const bl::Object& object, Found& found, bool evenInact
                           0};
             // The capsule is two units tall, every other shape fits the unit cube.
             glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);
+            const bool small = glm::length(half) * scaleOf(in.model) < m_grid.smallRadius;
             add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, in.color.a < 1,
-                in.color.a >= 0.5f);
+                in.color.a >= 0.5f && !small);
         } else if (auto* model = dynamic_cast<const bl::ModelRenderer*>(c.get())) {
             addModel(object, *model);
         } else if (auto* ground = dynamic_cast<const bl::HeightfieldCollider*>(c.get())) {
@@ -798,30 +861,31 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
     glCullFace(GL_BACK);
     // Counter-clockwise shapes in a left-handed world come out clockwise on screen.
     glFrontFace(GL_CW);
-    glUseProgram(m_sceneProgram);
-    glUniformMatrix4fv(at(m_sceneProgram, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(at(m_sceneProgram, "uLightDirection"), 1, glm::value_ptr(lightDirection));
-    glUniform3fv(at(m_sceneProgram, "uLightColor"), 1, glm::value_ptr(air.sunColor));
-    glUniform3fv(at(m_sceneProgram, "uAmbient"), 1, glm::value_ptr(air.ambient));
-    glUniform1f(at(m_sceneProgram, "uLights"), air.lights);
-    glUniform1f(at(m_sceneProgram, "uShadow"), air.shadow);
-    glUniform1f(at(m_sceneProgram, "uFog"), air.fog);
-    glUniform3fv(at(m_sceneProgram, "uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(at(m_sceneProgram, "uHorizon"), 1, glm::value_ptr(air.horizon));
-
     glm::mat4 flatten(1.0f);
     const glm::vec3& l = shadowDirection;
     flatten[1] = glm::vec4(-l.x / l.y, 0, -l.z / l.y, 0);
     flatten[3] = glm::vec4(l.x / l.y * kShadowHeight, kShadowHeight, l.z / l.y * kShadowHeight, 1);
-    glUniformMatrix4fv(at(m_sceneProgram, "uFlatten"), 1, GL_FALSE, glm::value_ptr(flatten));
+    for (uint32_t program : m_scenePrograms) {
+        glUseProgram(program);
+        glUniformMatrix4fv(at(program, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform3fv(at(program, "uLightDirection"), 1, glm::value_ptr(lightDirection));
+        glUniform3fv(at(program, "uLightColor"), 1, glm::value_ptr(air.sunColor));
+        glUniform3fv(at(program, "uAmbient"), 1, glm::value_ptr(air.ambient));
+        glUniform1f(at(program, "uLights"), air.lights);
+        glUniform1f(at(program, "uShadow"), air.shadow);
+        glUniform1f(at(program, "uFog"), air.fog);
+        glUniform3fv(at(program, "uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(at(program, "uHorizon"), 1, glm::value_ptr(air.horizon));
+        glUniformMatrix4fv(at(program, "uFlatten"), 1, GL_FALSE, glm::value_ptr(flatten));
+    }
+    m_programInUse = 0;
 
     m_instancesDrawn = m_drawCalls = m_triangles = 0;
     glDisable(GL_BLEND);
     drawShapes(kOpaque);
     drawShapes(kGround);
     drawSky(view, glm::inverse(viewProjection), air);
-    glUseProgram(m_sceneProgram);
 
     // Each shadowed pixel is darkened once, however many shapes cover it.
     glEnable(GL_BLEND);
@@ -859,25 +923,48 @@ void Renderer::draw(bl::Engine& engine, int width, int height) {
 }
 
 void Renderer::drawShapes(Pass pass) {
-    glUniform1i(at(m_sceneProgram, "uPass"), pass == kShadows ? 1 : pass == kGlow ? 2 : 0);
+    const bool lit = pass == kOpaque || pass == kGround || pass == kClear;
     for (size_t index : m_order) {
         Shape& s = m_shapes[index];
-        const std::vector<Instance>& list = pass == kOpaque    ? s.opaque
-                                            : pass == kGround  ? s.ground
-                                            : pass == kShadows ? s.casters
-                                            : pass == kGlow    ? s.glow
-                                                               : s.clear;
+        std::vector<Instance>& list = pass == kOpaque    ? s.opaque
+                                      : pass == kGround  ? s.ground
+                                      : pass == kShadows ? s.casters
+                                      : pass == kGlow    ? s.glow
+                                                         : s.clear;
         if (list.empty()) continue;
-        glBindVertexArray(s.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
-                     list.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
-        if (pass != kShadows) m_instancesDrawn += list.size();
-        ++m_drawCalls;
-        m_triangles += s.indexCount / 3 * list.size();
+        if (!lit) {
+            drawInstances(s, pass == kShadows ? kShadowProgram : kGlowProgram, list.data(),
+                          list.size());
+            continue;
+        }
+        // The plain ones, then those with a pattern, each in the order they were sorted in;
+        // only built-in shapes have patterns.
+        size_t plain = list.size();
+        if (s.wide) {
+            auto patterned = std::stable_partition(
+                list.begin(), list.end(), [](const Instance& in) { return in.pattern.x < 0.5f; });
+            plain = static_cast<size_t>(patterned - list.begin());
+        }
+        if (plain > 0) drawInstances(s, s.wide ? kPlainProgram : kModelProgram, list.data(), plain);
+        if (plain < list.size())
+            drawInstances(s, kPatternProgram, list.data() + plain, list.size() - plain);
+        m_instancesDrawn += list.size();
     }
+}
+
+void Renderer::drawInstances(Shape& s, SceneProgram program, const Instance* first, size_t count) {
+    if (m_programInUse != m_scenePrograms[program]) {
+        m_programInUse = m_scenePrograms[program];
+        glUseProgram(m_programInUse);
+    }
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), first,
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++m_drawCalls;
+    m_triangles += s.indexCount / 3 * count;
 }
 
 void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
@@ -885,6 +972,7 @@ void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_skyProgram);
+    m_programInUse = m_skyProgram;
     glUniformMatrix4fv(at(m_skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(inverseViewProjection));
     glUniform3fv(at(m_skyProgram, "uEye"), 1, glm::value_ptr(view.eye));
@@ -901,6 +989,7 @@ void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
 void Renderer::drawRain(const glm::mat4& viewProjection, const View& view, float time,
                         const Atmosphere& air) {
     glUseProgram(m_rainProgram);
+    m_programInUse = m_rainProgram;
     glUniformMatrix4fv(at(m_rainProgram, "uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     glUniform3fv(at(m_rainProgram, "uEye"), 1, glm::value_ptr(view.eye));
@@ -910,7 +999,6 @@ void Renderer::drawRain(const glm::mat4& viewProjection, const View& view, float
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_LINES, 0, kRaindrops * 2);
     ++m_drawCalls;
-    glUseProgram(m_sceneProgram);
 }
 
 }  // namespace busline

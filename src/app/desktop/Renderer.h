@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -70,6 +71,14 @@ private:
         const bl::Light* light = nullptr;
     };
     enum Pass { kOpaque, kGround, kShadows, kClear, kGlow };
+    enum SceneProgram {
+        kModelProgram,
+        kPlainProgram,
+        kPatternProgram,
+        kShadowProgram,
+        kGlowProgram,
+        kScenePrograms
+    };
     static constexpr int kBuiltInShapes = 6;
     // As the instance buffer holds it, with the part's top height after it.
     struct Instance {
@@ -98,12 +107,14 @@ private:
         std::vector<Instance> casters;  // tall enough to throw a shadow
         std::vector<Instance> glow;     // light cast by lamps and headlights, added in the dark
         float nearest = 0;              // squared distance of its nearest opaque instance
+        bool wide = false;  // its faces may be tens of metres across (a street, a field)
     };
     // A model as the renderer keeps it: its nodes and, for each node, the meshes its parts
     // merge into, one for each way of drawing them.
     struct Model {
         bool ok = false;
         bool animated = false;  // it has limbs that swing
+        float radius = 0;       // a sphere round it at rest, in its own frame
         std::vector<ModelData::Node> nodes;
         struct Group {
             size_t shape = 0;
@@ -141,6 +152,7 @@ private:
     Atmosphere atmosphere(bl::Engine& engine, const Found& found);
     static View viewFrom(const Found& found);
     void drawShapes(Pass pass);
+    void drawInstances(Shape& s, SceneProgram program, const Instance* first, size_t count);
     void drawSky(const View& view, const glm::mat4& inverseViewProjection, const Atmosphere& air);
     void drawRain(const glm::mat4& viewProjection, const View& view, float time,
                   const Atmosphere& air);
@@ -167,7 +179,8 @@ private:
     double m_realTime = 0;
     std::string m_atmosphereError;      // the last one reported
     std::vector<std::string> m_errors;  // models that could not be read, for the log
-    uint32_t m_sceneProgram = 0;
+    std::array<uint32_t, kScenePrograms> m_scenePrograms{};
+    uint32_t m_programInUse = 0;
     uint32_t m_skyProgram = 0;
     uint32_t m_rainProgram = 0;
     uint32_t m_emptyVao = 0;
