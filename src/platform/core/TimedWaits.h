@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/RingQueue.h"
 
 namespace bl {
 
@@ -25,7 +26,7 @@ public:
     // A wait of `length` from `now`; `order` rises with every wait made.
     void add(double now, double length, uint64_t order, T value) {
         const uint32_t q = queueFor(std::bit_cast<uint64_t>(length));
-        std::deque<Entry>& waits = m_queues[q].waits;
+        RingQueue<Entry>& waits = m_queues[q].waits;
         const Entry entry{now + length, order, value};
         if (waits.empty()) {
             waits.push_back(entry);
@@ -35,10 +36,8 @@ public:
             waits.push_back(entry);
         } else {
             // The clock was set back: keep the queue sorted, and the heap if its head changed.
-            const auto at = std::upper_bound(waits.begin(), waits.end(), entry, earlier);
-            const bool newHead = at == waits.begin();
-            waits.insert(at, entry);
-            if (newHead) std::make_heap(m_heads.begin(), m_heads.end(), Later{this});
+            if (waits.insertSorted(entry, earlier) == 0)
+                std::make_heap(m_heads.begin(), m_heads.end(), Later{this});
         }
     }
 
@@ -65,7 +64,7 @@ public:
 private:
     struct Queue {
         uint64_t key;
-        std::deque<Entry> waits;
+        RingQueue<Entry> waits;
     };
     static bool earlier(const Entry& a, const Entry& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
