@@ -19,11 +19,11 @@ public:
 
     void push_back(const T& value) {
         if (m_count == m_slots.size()) grow();
-        m_slots[(m_head + m_count) & (m_slots.size() - 1)] = value;
+        m_slots[(m_head + m_count) & m_mask] = value;
         ++m_count;
     }
     void pop_front() {
-        m_head = (m_head + 1) & (m_slots.size() - 1);
+        m_head = (m_head + 1) & m_mask;
         --m_count;
     }
     // Puts `value` after every element it is not `before`, moving the later ones back; returns
@@ -41,18 +41,20 @@ public:
     }
 
 private:
-    const T& at(size_t i) const { return m_slots[(m_head + i) & (m_slots.size() - 1)]; }
-    T& at(size_t i) { return m_slots[(m_head + i) & (m_slots.size() - 1)]; }
+    const T& at(size_t i) const { return m_slots[(m_head + i) & m_mask]; }
+    T& at(size_t i) { return m_slots[(m_head + i) & m_mask]; }
 
     void grow() {
         std::vector<T> slots(m_slots.empty() ? 16 : m_slots.size() * 2);
         for (size_t i = 0; i < m_count; ++i)
             slots[i] = std::move(at(i));
         m_slots = std::move(slots);
+        m_mask = m_slots.size() - 1;
         m_head = 0;
     }
 
     std::vector<T> m_slots;  // a power of two of them
+    size_t m_mask = 0;
     size_t m_head = 0;
     size_t m_count = 0;
 };
