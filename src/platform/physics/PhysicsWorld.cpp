@@ -417,9 +417,10 @@ void PhysicsWorld::followObjects() {
     for (auto& h : m_bodies) {
         RigidBody& b = *h;
         if (!b.m_body) continue;
-        // An object whose world version is the one last written has not moved since.
+        // An object whose world version is the one last written has not moved since; only
+        // the world moves a kinematic body, so it stands where it was written too.
         const uint32_t version = b.object().worldVersion();
-        if (!b.isKinematic && version == b.m_writtenVersion) continue;
+        if (version == b.m_writtenVersion) continue;
         const WorldPose pose = WorldPose::of(b.object());
         if (!b.isKinematic && !pose.movedFrom(b.m_written)) {
             b.m_writtenVersion = version;
