@@ -33,10 +33,11 @@ void Object::keepRotation() const {
 const glm::mat4& Object::worldInverse() const {
     if (m_worldDirty) refreshWorld();
     if (!m_inverseKept) {
-        m_worldInverse = glm::inverse(m_world);
+        if (!m_worldInverse) m_worldInverse = std::make_unique<glm::mat4>();
+        *m_worldInverse = glm::inverse(m_world);
         m_inverseKept = true;
     }
-    return m_worldInverse;
+    return *m_worldInverse;
 }
 
 void Object::moved() {

@@ -151,7 +151,9 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_worldDirty = true;
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::mat4 m_worldInverse{1.0f};
+    // Made for the few objects whose children are placed in world terms, so that the many
+    // others stay small.
+    mutable std::unique_ptr<glm::mat4> m_worldInverse;
     mutable bool m_rotationKept = false;  // only while the world matrix is clean
     mutable bool m_inverseKept = false;
     uint32_t m_worldVersion = 0;
