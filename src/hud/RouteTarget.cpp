@@ -80,15 +80,26 @@ void RouteTarget::gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& 
         gather(*child, finishes, routed);
 }
 
-std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) const {
+float RouteTarget::alongRoute(Place& place, const bl::Object& o, glm::vec3 at) {
+    // Reading the matrix first makes any later move change the version.
+    o.worldMatrix();
+    const uint32_t version = o.worldVersion();
+    if (!place.alongKnown || place.alongVersion != version) {
+        place.along = m_route.project(at, 0, m_route.length());
+        place.alongVersion = version;
+        place.alongKnown = true;
+    }
+    return place.along;
+}
+
+std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) {
     std::optional<Found> best;
     float bestAlong = std::numeric_limits<float>::infinity();
-    for (const Place& p : m_places) {
+    for (Place& p : m_places) {
         const bl::Object* o = p.object.get();
         if (!o || !open(p.kind, *o)) continue;
         const glm::vec3 at = o->position();
-        const float along =
-            m_route.empty() ? groundDistance(at, from) : m_route.project(at, 0, m_route.length());
+        const float along = m_route.empty() ? groundDistance(at, from) : alongRoute(p, *o, at);
         if (along < bestAlong) {
             bestAlong = along;
             best = Found{p.kind, at};

@@ -37,7 +37,7 @@ public:
     // The level it was built for; empty once that is gone.
     const bl::Object* level() const { return m_level.get(); }
     // The next open target, seen from `from`; none once every one is done.
-    std::optional<Found> next(glm::vec3 from) const;
+    std::optional<Found> next(glm::vec3 from);
     // One of the level's own cut-scenes (a boarding) is playing.
     bool filming() const;
     // The way on the ground from `from` to a target at `to` along the level's route: `from`,
@@ -53,8 +53,13 @@ private:
     struct Place {
         Kind kind;
         bl::ObjectHandle object;
+        // Where it lies along the route, kept while its object stays where it was.
+        float along = 0;
+        uint32_t alongVersion = 0;
+        bool alongKnown = false;
     };
     void gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed);
+    float alongRoute(Place& place, const bl::Object& o, glm::vec3 at);
 
     bl::ObjectHandle m_level;
     std::vector<Place> m_places;

@@ -124,6 +124,16 @@ TEST_F(GuideArrowTest, PointsAtTheRoutesNextOpenTargetInRouteOrder) {
     EXPECT_FALSE(marker->activeSelf());
 }
 
+TEST_F(GuideArrowTest, AStopThatMovesIsTakenWhereItNowLiesOnTheRoute) {
+    EXPECT_EQ(frame(), "Next stop 50 m");
+    // Stop A goes, in two steps within one frame, to the way back past stop B: B is now next.
+    stopA->setPosition({0, 2, 80});
+    stopA->setPosition({-60, 2, 20});
+    EXPECT_EQ(frame(), "Next stop 72 m");
+    stopA->setPosition({0, 2, 30});
+    EXPECT_EQ(frame(), "Next stop 30 m");
+}
+
 TEST_F(GuideArrowTest, TheTerminusShelterIsTheLastStopAndAWonLevelNeedsNoGuide) {
     serve(stopA);
     serve(stopB);

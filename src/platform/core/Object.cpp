@@ -25,9 +25,26 @@ void Object::refreshWorld() const {
     m_worldDirty = false;
 }
 
+void Object::keepRotation() const {
+    m_worldRotation = m_parent ? m_parent->rotation() * m_rotation : m_rotation;
+    m_rotationKept = true;
+}
+
+const glm::mat4& Object::worldInverse() const {
+    if (m_worldDirty) refreshWorld();
+    if (!m_inverseKept) {
+        if (!m_worldInverse) m_worldInverse = std::make_unique<glm::mat4>();
+        *m_worldInverse = glm::inverse(m_world);
+        m_inverseKept = true;
+    }
+    return *m_worldInverse;
+}
+
 void Object::moved() {
     if (m_worldDirty) return;
     m_worldDirty = true;
+    m_rotationKept = false;
+    m_inverseKept = false;
     ++m_worldVersion;
     for (const auto& c : m_children)
         c->moved();
@@ -37,14 +54,9 @@ glm::vec3 Object::position() const {
     return m_parent ? glm::vec3(m_parent->worldMatrix() * glm::vec4(m_position, 1.0f)) : m_position;
 }
 
-glm::quat Object::rotation() const {
-    return m_parent ? m_parent->rotation() * m_rotation : m_rotation;
-}
-
 void Object::setPosition(const glm::vec3& world) {
-    setLocalPosition(m_parent
-                         ? glm::vec3(glm::inverse(m_parent->worldMatrix()) * glm::vec4(world, 1.0f))
-                         : world);
+    setLocalPosition(m_parent ? glm::vec3(m_parent->worldInverse() * glm::vec4(world, 1.0f))
+                              : world);
 }
 
 void Object::setRotation(const glm::quat& world) {

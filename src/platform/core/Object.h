@@ -54,7 +54,12 @@ public:
     // derived from it (a collider's placement) can be kept while it stays the same.
     uint32_t worldVersion() const { return m_worldVersion; }
     glm::vec3 position() const;
-    glm::quat rotation() const;
+    // Kept, like the world matrix, until the object or a parent moves.
+    const glm::quat& rotation() const {
+        if (m_worldDirty) refreshWorld();
+        if (!m_rotationKept) keepRotation();
+        return m_worldRotation;
+    }
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -133,6 +138,9 @@ private:
     // parents are clean, so a dirty one's descendants are dirty already.
     void moved();
     void refreshWorld() const;
+    void keepRotation() const;
+    // The inverse of the world matrix, kept with it: children placed in world terms need it.
+    const glm::mat4& worldInverse() const;
 
     Scene* m_scene;
     std::string m_name;
@@ -142,6 +150,12 @@ private:
     glm::vec3 m_scale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_worldDirty = true;
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Made for the few objects whose children are placed in world terms, so that the many
+    // others stay small.
+    mutable std::unique_ptr<glm::mat4> m_worldInverse;
+    mutable bool m_rotationKept = false;  // only while the world matrix is clean
+    mutable bool m_inverseKept = false;
     uint32_t m_worldVersion = 0;
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;

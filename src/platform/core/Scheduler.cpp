@@ -130,13 +130,9 @@ void Scheduler::resume(uint32_t run, uint32_t generation) {
 }
 
 void Scheduler::resumeWaits(Waits& waits, double now) {
-    while (!waits.empty()) {
-        const Waits::Entry& first = waits.front();
-        if (first.due > now + kDueMargin || first.order >= m_passStart) break;
-        const RunRef r = first.value;
-        waits.pop();
+    RunRef r{};
+    while (waits.popDue(now + kDueMargin, m_passStart, r))
         resume(r.run, r.generation);
-    }
 }
 
 void Scheduler::resumeDue() {

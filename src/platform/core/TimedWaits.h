@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/RingQueue.h"
 
 namespace bl {
 
@@ -25,30 +26,70 @@ public:
     // A wait of `length` from `now`; `order` rises with every wait made.
     void add(double now, double length, uint64_t order, T value) {
         const uint32_t q = queueFor(std::bit_cast<uint64_t>(length));
-        std::deque<Entry>& waits = m_queues[q].waits;
+        RingQueue<Entry>& waits = m_queues[q].waits;
         const Entry entry{now + length, order, value};
         if (waits.empty()) {
             waits.push_back(entry);
             m_heads.push_back(q);
-            std::push_heap(m_heads.begin(), m_heads.end(), Later{this});
+            siftUp(m_heads.size() - 1);
         } else if (!(entry.due < waits.back().due)) {
             waits.push_back(entry);
-        } else {
-            // The clock was set back: keep the queue sorted, and the heap if its head changed.
-            const auto at = std::upper_bound(waits.begin(), waits.end(), entry, earlier);
-            const bool newHead = at == waits.begin();
-            waits.insert(at, entry);
-            if (newHead) std::make_heap(m_heads.begin(), m_heads.end(), Later{this});
+        } else if (waits.insertSorted(entry, earlier) == 0) {
+            // The clock was set back and the queue's head changed: the heap is made again.
+            for (size_t i = m_heads.size(); i-- > 0;)
+                siftDown(i);
         }
     }
 
     bool empty() const { return m_heads.empty(); }
     // The earliest wait; only when not empty.
     const Entry& front() const { return m_queues[m_heads.front()].waits.front(); }
-    void pop() {
+    void pop() { dropFront(); }
+    // Takes the earliest wait's value when it is due by `dueBy` and was made before `madeBefore`.
+    bool popDue(double dueBy, uint64_t madeBefore, T& value) {
+        if (m_heads.empty()) return false;
+        const Entry& first = m_queues[m_heads.front()].waits.front();
+        if (first.due > dueBy || first.order >= madeBefore) return false;
+        value = first.value;
+        dropFront();
+        return true;
+    }
+
+private:
+    struct Queue {
+        uint64_t key;
+        RingQueue<Entry> waits;
+    };
+    static bool earlier(const Entry& a, const Entry& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    }
+    // The heap keeps the queue whose head is due first on top; with one length waiting, as
+    // is usual, it never moves.
+    bool before(uint32_t a, uint32_t b) const {
+        return earlier(m_queues[a].waits.front(), m_queues[b].waits.front());
+    }
+    void siftUp(size_t i) {
+        while (i > 0) {
+            const size_t parent = (i - 1) / 2;
+            if (!before(m_heads[i], m_heads[parent])) return;
+            std::swap(m_heads[i], m_heads[parent]);
+            i = parent;
+        }
+    }
+    void siftDown(size_t i) {
+        const size_t n = m_heads.size();
+        for (;;) {
+            size_t least = i;
+            for (size_t child = 2 * i + 1; child <= 2 * i + 2 && child < n; ++child) {
+                if (before(m_heads[child], m_heads[least])) least = child;
+            }
+            if (least == i) return;
+            std::swap(m_heads[i], m_heads[least]);
+            i = least;
+        }
+    }
+    void dropFront() {
         const uint32_t q = m_heads.front();
-        std::pop_heap(m_heads.begin(), m_heads.end(), Later{this});
-        m_heads.pop_back();
         Queue& queue = m_queues[q];
         queue.waits.pop_front();
         if (queue.waits.empty()) {
@@ -56,27 +97,11 @@ public:
             m_byLength.erase(queue.key);
             m_freeQueues.push_back(q);
             if (q == m_lastQueue) m_lastQueue = kNone;
-        } else {
-            m_heads.push_back(q);
-            std::push_heap(m_heads.begin(), m_heads.end(), Later{this});
+            m_heads.front() = m_heads.back();
+            m_heads.pop_back();
         }
+        if (!m_heads.empty()) siftDown(0);
     }
-
-private:
-    struct Queue {
-        uint64_t key;
-        std::deque<Entry> waits;
-    };
-    static bool earlier(const Entry& a, const Entry& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    }
-    // The heap's order: the queue whose head is due later sinks.
-    struct Later {
-        const TimedWaits* waits;
-        bool operator()(uint32_t a, uint32_t b) const {
-            return earlier(waits->m_queues[b].waits.front(), waits->m_queues[a].waits.front());
-        }
-    };
 
     static constexpr uint32_t kNone = UINT32_MAX;
 

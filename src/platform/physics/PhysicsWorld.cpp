@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -44,6 +45,55 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
     const std::function<bool(const btCollisionObject*)>& excluded;
 };
 
+// One ray through the world as Bullet's own world ray test sets it up and tests each piece its
+// bounds let through: the same pieces, each tested the same way, give the same nearest hit.
+struct RayProbe {
+    RayProbe(const btVector3& start, const btVector3& end) : from(start) {
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(start);
+        toTrans.setIdentity();
+        toTrans.setOrigin(end);
+        btVector3 dir = end - start;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            signs[i] = inverse[i] < 0.0;
+        }
+        lambdaMax = dir.dot(end - start);
+    }
+    bool crosses(const btDbvtVolume& volume) const {
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar tmin = 1.f;
+        return btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax);
+    }
+    void test(const btBroadphaseProxy* proxy, btCollisionWorld::RayResultCallback& result) const {
+        // A hit at the ray's start cannot be bettered.
+        if (result.m_closestHitFraction == btScalar(0.f)) return;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), result);
+    }
+
+    btVector3 from;
+    btTransform fromTrans;
+    btTransform toTrans;
+    btVector3 inverse;
+    unsigned int signs[3];
+    btScalar lambdaMax;
+};
+
+struct TreeLeaves : btDbvt::ICollide {
+    TreeLeaves(const RayProbe& ray, btCollisionWorld::RayResultCallback& into)
+        : probe(ray), result(into) {}
+    void Process(const btDbvtNode* leaf) override {
+        probe.test(static_cast<const btBroadphaseProxy*>(leaf->data), result);
+    }
+    const RayProbe& probe;
+    btCollisionWorld::RayResultCallback& result;
+};
+
 // Bullet's default pools hold 4096 contacts and pairings (several megabytes) up front; a
 // level touches a few dozen at once, and past a pool's end Bullet allocates as it goes.
 btDefaultCollisionConstructionInfo poolSizes() {
@@ -55,13 +105,19 @@ btDefaultCollisionConstructionInfo poolSizes() {
 
 }  // namespace
 
+struct PhysicsWorld::RayStack {
+    btAlignedObjectArray<const btDbvtNode*> nodes;
+};
+
 PhysicsWorld::PhysicsWorld(Engine&)
     : m_config(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get())) {
+                                                        m_solver.get(), m_config.get())),
+      m_dbvt(static_cast<btDbvtBroadphase*>(m_broadphase.get())),
+      m_rayStack(std::make_unique<RayStack>()) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Static pieces are many and still: their bounds are refreshed only when one moves.
     m_world->setForceUpdateAllAabbs(false);
@@ -328,6 +384,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
         body->setUserIndex(c.m_entry);
         m_world->addRigidBody(body.get(), collision::kStatic, collision::kStaticMask);
         c.m_standalone = std::move(body);
+        m_rayGridDirty = true;
     }
     c.m_parts = std::move(parts);
     c.m_placedAt = pose;
@@ -338,6 +395,7 @@ void PhysicsWorld::dropStandalone(Collider& c) {
     if (c.m_standalone) {
         m_world->removeCollisionObject(c.m_standalone.get());
         c.m_standalone.reset();
+        m_rayGridDirty = true;
     }
     c.m_parts = ShapeParts{};
     dropEntry(c.m_entry);
@@ -359,9 +417,10 @@ void PhysicsWorld::followObjects() {
     for (auto& h : m_bodies) {
         RigidBody& b = *h;
         if (!b.m_body) continue;
-        // An object whose world version is the one last written has not moved since.
+        // An object whose world version is the one last written has not moved since; only
+        // the world moves a kinematic body, so it stands where it was written too.
         const uint32_t version = b.object().worldVersion();
-        if (!b.isKinematic && version == b.m_writtenVersion) continue;
+        if (version == b.m_writtenVersion) continue;
         const WorldPose pose = WorldPose::of(b.object());
         if (!b.isKinematic && !pose.movedFrom(b.m_written)) {
             b.m_writtenVersion = version;
@@ -395,6 +454,7 @@ void PhysicsWorld::followObjects() {
         const glm::vec3 centre = glm::vec3(c.object().worldMatrix() * glm::vec4(c.offset(), 1.0f));
         c.m_standalone->setWorldTransform(btTransform(toBullet(pose.rotation), toBullet(centre)));
         m_world->updateSingleAabb(c.m_standalone.get());
+        m_rayGridDirty = true;
         c.m_placedAt = pose;
     }
 }
@@ -536,7 +596,30 @@ std::optional<RaycastHit> PhysicsWorld::trace(
     const btVector3& from, const btVector3& to,
     const std::function<bool(const btCollisionObject*)>& skip) {
     SolidRay ray(from, to, skip);
-    m_world->rayTest(from, to, ray);
+    if (m_rayGridDirty) rebuildRayGrid();
+    const RayProbe probe(from, to);
+    TreeLeaves moving(probe, ray);
+    const btDbvt& tree = m_dbvt->m_sets[0];
+    tree.rayTestInternal(tree.m_root, from, to, probe.inverse, const_cast<unsigned*>(probe.signs),
+                         probe.lambdaMax, btVector3(0, 0, 0), btVector3(0, 0, 0), m_rayStack->nodes,
+                         moving);
+    // What rests in the fixed tree: static pieces near the ray, and bodies that have not
+    // moved for a while (asleep, or kinematic and still).
+    auto fixed = [&](const btCollisionObject* object) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
+        if (probe.crosses(proxy->leaf->volume)) probe.test(proxy, ray);
+    };
+    btVector3 lo = from;
+    btVector3 hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    m_rayGrid.visit(lo, hi, fixed);
+    for (auto& h : m_bodies) {
+        if (const RigidBody* b = h.get(); b && b->m_body && b->m_body->isInWorld()) {
+            fixed(b->m_body.get());
+        }
+    }
     if (!ray.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.point = toGlm(ray.m_hitPointWorld);
@@ -545,6 +628,17 @@ std::optional<RaycastHit> PhysicsWorld::trace(
     if (Object* o = reporterOf(*ray.m_collisionObject)) hit.object = o->handle();
     hit.body = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
     return hit;
+}
+
+void PhysicsWorld::rebuildRayGrid() {
+    m_rayGridDirty = false;
+    m_rayGrid.clear();
+    for (auto& h : m_colliders) {
+        const Collider* c = h.get();
+        if (!c || !c->m_standalone || c->trigger()) continue;
+        const btBroadphaseProxy* proxy = c->m_standalone->getBroadphaseHandle();
+        if (proxy) m_rayGrid.add(c->m_standalone.get(), proxy->m_aabbMin, proxy->m_aabbMax);
+    }
 }
 
 std::optional<RaycastHit> PhysicsWorld::castSolidRay(const btVector3& from, const btVector3& to,

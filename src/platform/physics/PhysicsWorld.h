@@ -11,9 +11,11 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Object.h"
+#include "platform/physics/StaticRayGrid.h"
 
 // Bullet's types are only named here; its headers stay inside the physics and vehicle sources.
 class btBroadphaseInterface;
+class btDbvtBroadphase;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -119,12 +121,21 @@ private:
     void deliver(const Event& event);
     std::optional<RaycastHit> trace(const btVector3& from, const btVector3& to,
                                     const std::function<bool(const btCollisionObject*)>& skip);
+    struct RayStack;
+    void rebuildRayGrid();
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    btDbvtBroadphase* m_dbvt;  // m_broadphase, for its two trees
+
+    // Rays meet Bullet's moving tree as Bullet walks it, and the fixed one through this grid
+    // of the static pieces, which is made again when one joins, leaves or moves.
+    StaticRayGrid m_rayGrid;
+    bool m_rayGridDirty = true;
+    std::unique_ptr<RayStack> m_rayStack;
 
     std::vector<Handle<RigidBody>> m_bodies;
     std::vector<Handle<Collider>> m_colliders;

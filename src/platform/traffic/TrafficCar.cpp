@@ -26,8 +26,9 @@ void TrafficCar::onDisabled() {
     if (TrafficManager* m = manager.get()) m->leave(*this);
 }
 
-void TrafficCar::place(const Polyline& shape) {
-    const glm::vec3 at = shape.at(distance);
+void TrafficCar::place(const Polyline& shape) { place(shape, shape.at(distance)); }
+
+void TrafficCar::place(const Polyline& shape, const glm::vec3& at) {
     glm::vec3 heading = shape.at(distance + kHeadingSpan) - shape.at(distance - kHeadingSpan);
     heading.y = 0;
     object().setPosition(at);
@@ -56,9 +57,10 @@ void TrafficCar::onPhysicsStep() {
         return;
     }
     distance = shape->wrap(distance);
-    const bool awake = traffic->keepsAwake(*this, shape->at(distance));
+    const glm::vec3 spot = shape->at(distance);
+    const bool awake = traffic->keepsAwake(*this, spot);
     if (awake == m_asleep) setAsleep(!awake);
-    if (awake) place(*shape);
+    if (awake) place(*shape, spot);
 }
 
 void TrafficCar::setAsleep(bool asleep) {

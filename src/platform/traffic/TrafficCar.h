@@ -29,6 +29,8 @@ public:
     void onPhysicsStep() override;
     // Puts the object at its distance along the lane, facing along it.
     void place(const Polyline& shape);
+    // The same with the lane's point at its distance already at hand.
+    void place(const Polyline& shape, const glm::vec3& at);
     // Far from the bus: counting its way along the lane, not moved, its body asleep.
     bool asleep() const { return m_asleep; }
 

@@ -76,10 +76,18 @@ Object* TrafficManager::player() {
     return nullptr;
 }
 
-float TrafficManager::gapToBus(const Object& bus, const TrafficCar& car) const {
+const RigidBody* TrafficManager::bodyOf(const Object& bus) {
+    const RigidBody* body = m_playerBody.get();
+    if (body && !body->dying() && &body->object() == &bus) return body;
+    RigidBody* found = bus.get<RigidBody>();
+    m_playerBody = found ? found->handle<RigidBody>() : Handle<RigidBody>();
+    return found;
+}
+
+float TrafficManager::gapToBus(const Object& bus, const TrafficCar& car) {
     glm::vec3 lo = bus.position();
     glm::vec3 hi = lo;
-    if (const RigidBody* body = bus.get<RigidBody>()) body->worldBounds(lo, hi);
+    if (const RigidBody* body = bodyOf(bus)) body->worldBounds(lo, hi);
     const glm::vec3 centre = (lo + hi) * 0.5f;
     const glm::vec3 half = (hi - lo) * 0.5f;
     glm::vec3 forward = car.object().forward();

@@ -9,6 +9,7 @@
 
 namespace bl {
 
+class RigidBody;
 class TrafficCar;
 
 // Runs the AI traffic: which lanes the cars follow, how many there may be, how fast they go
@@ -54,12 +55,15 @@ private:
     friend class TrafficCar;
     void join(TrafficCar& car);
     void leave(TrafficCar& car);
-    float gapToBus(const Object& bus, const TrafficCar& car) const;
+    float gapToBus(const Object& bus, const TrafficCar& car);
+    // The bus's body, kept from one call to the next.
+    const RigidBody* bodyOf(const Object& bus);
 
     std::vector<Polyline> m_shapes;
     std::vector<ObjectHandle> m_shapesOf;
     std::vector<Handle<TrafficCar>> m_cars;
     ObjectHandle m_player;
+    Handle<RigidBody> m_playerBody;
     double m_lookedForPlayer = -1;
 };
 

@@ -49,9 +49,15 @@ float Polyline::wrap(float s) const {
 }
 
 size_t Polyline::segmentAt(float s) const {
-    // The last leg whose start is at or before s.
-    auto it = std::upper_bound(m_along.begin(), m_along.begin() + long(segments()), s);
-    return it == m_along.begin() ? 0 : size_t(it - m_along.begin()) - 1;
+    // The last leg whose start is at or before s (the first leg for anything before it).
+    const size_t legs = segments();
+    const size_t i = m_lastLeg;
+    if (i < legs && (i == 0 || m_along[i] <= s) && (i + 1 == legs || s < m_along[i + 1])) {
+        return i;
+    }
+    auto it = std::upper_bound(m_along.begin(), m_along.begin() + long(legs), s);
+    m_lastLeg = it == m_along.begin() ? 0 : size_t(it - m_along.begin()) - 1;
+    return m_lastLeg;
 }
 
 glm::vec3 Polyline::at(float s) const {

@@ -45,6 +45,8 @@ private:
 
     std::vector<glm::vec3> m_points;
     std::vector<float> m_along;  // per point; on a loop one more: the whole length
+    // The leg found last: whoever follows the line asks about the same leg again and again.
+    mutable size_t m_lastLeg = 0;
     float m_length = 0;
     bool m_loop = false;
 };

@@ -151,9 +151,10 @@ TEST(Transform, WorldValuesFollowTheParent) {
     EXPECT_EQ(child->path(), "/child");
 }
 
-TEST(Transform, AKeptWorldMatrixIsDerivedAgainAfterEveryKindOfMove) {
-    // The grandchild's matrix is read (and kept) before each change, then compared with one
-    // built from scratch through the chain; its version must change with it.
+TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
+    // The grandchild's matrix and rotation, and its parent's inverse (through a placement in
+    // world terms), are read and kept before each change, then compared with ones built from
+    // scratch through the chain; its version must change with them.
     Engine engine;
     Scene& scene = engine.activeScene();
     Object* top = scene.create("top");
@@ -170,6 +171,12 @@ TEST(Transform, AKeptWorldMatrixIsDerivedAgainAfterEveryKindOfMove) {
                 m;
         }
         return m;
+    };
+    auto turnFromScratch = [](const Object* o) {
+        glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+        for (; o; o = o->parent())
+            q = o->localRotation() * q;
+        return q;
     };
     auto near = [](const glm::mat4& a, const glm::mat4& b) {
         for (int c = 0; c < 4; ++c) {
@@ -214,13 +221,19 @@ TEST(Transform, AKeptWorldMatrixIsDerivedAgainAfterEveryKindOfMove) {
          false},
     };
     for (const Move& m : moves) {
+        leaf->setPosition(leaf->position());
+        leaf->rotation();
         const glm::mat4 before = leaf->worldMatrix();
         const uint32_t version = leaf->worldVersion();
         m.move();
+        EXPECT_LT(1 - std::abs(glm::dot(leaf->rotation(), turnFromScratch(leaf))), 1e-6f) << m.what;
         const glm::mat4 after = leaf->worldMatrix();
         EXPECT_TRUE(near(after, fromScratch(leaf))) << m.what;
         EXPECT_EQ(near(after, before), m.keepsWorld) << m.what;
         EXPECT_NE(leaf->worldVersion(), version) << m.what;
+        const glm::vec3 spot = leaf->position() + glm::vec3(0.5f, -1, 2);
+        leaf->setPosition(spot);
+        EXPECT_LT(glm::distance(leaf->position(), spot), 1e-4f) << m.what;
     }
     const uint32_t still = leaf->worldVersion();
     other->setLocalPosition({9, 9, 9});  // no longer above the leaf

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CollisionGroups.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -351,6 +355,71 @@ TEST_F(PhysicsTest, StaticColliderStopsAFallingBody) {
     body(crate, 20);
     run(3);
     EXPECT_NEAR(crate->position().y, 1.6f, 0.05f);
+}
+
+TEST_F(PhysicsTest, SolidRaysHitWhatBulletsWorldRayTestHits) {
+    // The world's rays find pieces through a grid of its own; they must end where Bullet's own
+    // ray test through the whole broadphase ends, on the same piece, whatever tree holds it.
+    ground();
+    std::vector<Object*> blocks;
+    for (int i = 0; i < 40; ++i) {
+        Object* b = make("Block", {float(i % 8) * 13 - 50, float(i % 3), float(i / 8) * 17 - 40});
+        b->setLocalRotation(glm::angleAxis(0.3f * float(i), glm::vec3(0, 1, 0)));
+        box(b, {1.0f + float(i % 4), 1.0f + float(i % 5), 2.0f + float(i % 3) * 9});
+        blocks.push_back(b);
+    }
+    box(make("Wall", {0, 1, 55}), {1500, 2, 1});  // wider than the grid keeps in its cells
+    box(make("Zone", {0, 1, 0}), {30, 2, 30}, true);
+    Object* crate = make("Crate", {3, 4, 3});  // falls, rests and goes to sleep
+    box(crate, {1, 1, 1});
+    body(crate, 20);
+    Object* mover = make("Mover", {-20, 0.5f, 20});
+    box(mover, {4, 1, 2});
+    body(mover, 1, true);
+    Object* still = make("Still", {20, 0.5f, -20});  // a far traffic car, put to sleep
+    box(still, {4, 1, 2});
+    body(still, 1, true)->setAsleep(true);
+
+    auto compare = [&](const char* when) {
+        int hits = 0;
+        for (float x = -70; x <= 70; x += 2.3f) {
+            for (float z = -60; z <= 70; z += 2.9f) {
+                const btVector3 from(x, 4, z);
+                const btVector3 tos[] = {btVector3(x, -1, z), btVector3(x + 3, -1, z - 2),
+                                         btVector3(-x, 1.2f, z + 1)};
+                for (const btVector3& to : tos) {
+                    btCollisionWorld::ClosestRayResultCallback bullet(from, to);
+                    bullet.m_collisionFilterGroup = collision::kQuery;
+                    bullet.m_collisionFilterMask = collision::kSolid;
+                    world().dynamics().rayTest(from, to, bullet);
+                    const auto ours = world().castSolidRay(from, to, nullptr);
+                    ASSERT_EQ(ours.has_value(), bullet.hasHit())
+                        << when << " at " << x << ", " << z;
+                    if (!ours) continue;
+                    ++hits;
+                    EXPECT_EQ(ours->body, btRigidBody::upcast(bullet.m_collisionObject)) << when;
+                    EXPECT_EQ(ours->point, toGlm(bullet.m_hitPointWorld)) << when;
+                    EXPECT_EQ(ours->distance,
+                              float((to - from).length() * bullet.m_closestHitFraction))
+                        << when;
+                }
+            }
+        }
+        EXPECT_GT(hits, 1000) << when;
+    };
+    run(kFrame);
+    compare("just built");
+    for (int i = 0; i < 60; ++i) {
+        mover->setLocalPosition({-20 + float(i) * 0.2f, 0.5f, 20});
+        run(kFrame);
+    }
+    compare("settled, one body moving");
+    blocks[3]->setLocalPosition({0, 0, 0});
+    blocks[9]->get<BoxCollider>()->setEnabled(false);
+    run(kFrame);
+    compare("a block moved and one gone");
+    run(3);
+    compare("settled again, the crate asleep");
 }
 
 }  // namespace

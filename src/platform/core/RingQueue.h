@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace bl {
+
+// A first-in first-out queue in one ring of slots that grows by doubling and never shrinks:
+// a queue that is filled and emptied every frame reuses the same warm memory, where a deque
+// would hand blocks back to the allocator and ask for them again.
+template <class T>
+class RingQueue {
+public:
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+    const T& front() const { return m_slots[m_head]; }
+    const T& back() const { return at(m_count - 1); }
+
+    void push_back(const T& value) {
+        if (m_count == m_slots.size()) grow();
+        m_slots[(m_head + m_count) & m_mask] = value;
+        ++m_count;
+    }
+    void pop_front() {
+        m_head = (m_head + 1) & m_mask;
+        --m_count;
+    }
+    // Puts `value` after every element it is not `before`, moving the later ones back; returns
+    // its index from the front.
+    template <class Before>
+    size_t insertSorted(const T& value, Before before) {
+        push_back(value);
+        size_t i = m_count - 1;
+        while (i > 0 && before(value, at(i - 1))) {
+            at(i) = at(i - 1);
+            --i;
+        }
+        at(i) = value;
+        return i;
+    }
+
+private:
+    const T& at(size_t i) const { return m_slots[(m_head + i) & m_mask]; }
+    T& at(size_t i) { return m_slots[(m_head + i) & m_mask]; }
+
+    void grow() {
+        std::vector<T> slots(m_slots.empty() ? 16 : m_slots.size() * 2);
+        for (size_t i = 0; i < m_count; ++i)
+            slots[i] = std::move(at(i));
+        m_slots = std::move(slots);
+        m_mask = m_slots.size() - 1;
+        m_head = 0;
+    }
+
+    std::vector<T> m_slots;  // a power of two of them
+    size_t m_mask = 0;
+    size_t m_head = 0;
+    size_t m_count = 0;
+};
+
+}  // namespace bl
