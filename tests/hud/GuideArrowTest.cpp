@@ -129,7 +129,7 @@ TEST_F(GuideArrowTest, AStopThatMovesIsTakenWhereItNowLiesOnTheRoute) {
     // Stop A goes, in two steps within one frame, to the way back past stop B: B is now next.
     stopA->setPosition({0, 2, 80});
     stopA->setPosition({-60, 2, 20});
-    EXPECT_EQ(frame(), "Next stop 72 m");
+    EXPECT_EQ(frame(), "Next stop 220 m") << "stop B, by the road";
     stopA->setPosition({0, 2, 30});
     EXPECT_EQ(frame(), "Next stop 30 m");
 }

@@ -35,7 +35,21 @@ Uint8 level(float share) {
 SoundPlayer::SoundPlayer(bl::Engine& engine, std::filesystem::path content, std::ostream& err)
     : m_engine(engine), m_content(std::move(content)), m_err(err) {
     bl::AudioSystem::of(m_engine).setBackend(this);
-    m_opener = std::thread(&SoundPlayer::openDevice, this);
+    m_opener = SDL_CreateThread(
+        [](void* player) {
+            static_cast<SoundPlayer*>(player)->openDevice();
+            return 0;
+        },
+        "sound-device", this);
+    if (!m_opener) {
+        m_failure = SDL_GetError();
+        m_device.store(Device::failed, std::memory_order_release);
+    }
+}
+
+void SoundPlayer::joinOpener() {
+    if (m_opener) SDL_WaitThread(m_opener, nullptr);
+    m_opener = nullptr;
 }
 
 void SoundPlayer::openDevice() {
@@ -57,7 +71,7 @@ void SoundPlayer::openDevice() {
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (m_opener.joinable()) m_opener.join();
+    joinOpener();
     bl::AudioSystem::of(m_engine).setBackend(nullptr);
     if (m_device.load(std::memory_order_acquire) != Device::open) return;
     Mix_HaltChannel(-1);
@@ -328,7 +342,7 @@ void SoundPlayer::mix(bl::AudioSystem& audio) {
     if (m_seen == Device::opening) {
         const Device now = m_device.load(std::memory_order_acquire);
         if (now == Device::opening) return;
-        m_opener.join();
+        joinOpener();
         m_seen = now;
         if (now == Device::failed) m_err << "busline: no sound: " << m_failure << '\n';
         if (now == Device::open) forgetClipsAskedBefore(audio);

@@ -10,7 +10,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
@@ -91,6 +90,7 @@ private:
     std::optional<std::filesystem::path> file(const std::string& clip);
     // On the worker: SDL's audio, the device and the mixer's channels.
     void openDevice();
+    void joinOpener();
     // At the first mix after the device opened: the one-shot sources still sounding in their
     // books count as heard, so only what is asked for from now on starts.
     void forgetClipsAskedBefore(bl::AudioSystem& audio);
@@ -110,7 +110,9 @@ private:
     std::ostream& m_err;
     std::atomic<Device> m_device{Device::opening};  // written by the worker, once
     std::string m_failure;                          // the worker's reason, before it says failed
-    std::thread m_opener;
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text)
+    // only for threads it started itself.
+    SDL_Thread* m_opener = nullptr;
     Device m_seen = Device::opening;
     bool m_paused = false;
     std::map<std::string, Mix_Chunk*> m_chunks;  // null: the clip cannot be had
