@@ -167,8 +167,7 @@ def level(index, spec):
                            children=[
                                obj("Ring", scale=[7, 0.3, 0.3],
                                    position=vec(0, 2, 0), components=[mesh("box", "#FFD84A")]),
-                               obj("Sparkle", active=False, scale=[2, 2, 2],
-                                   components=[mesh("sphere", "#FFF3A0")]),
+                               sparkle(),
                            ]))
 
     pick = []
@@ -317,6 +316,23 @@ def city_gate(L, seg):
     ])
 
 
+def sparkle():
+    """What a taken checkpoint leaves behind for a moment: a faint glow along its ring and
+    bright glints around it, all above the roof of the bus driving through, so that the bus
+    stays in sight."""
+    glints = [obj(f"Glint {k + 1}", position=vec(x, y, z), scale=[d, d, d],
+                  components=[mesh("sphere", "#FFFBE0")])
+              for k, (x, y, z, d) in enumerate([
+                  (-3.4, 2.5, 0.2, 0.35), (-2.2, 1.5, -0.3, 0.22), (-1.0, 3.0, 0.1, 0.3),
+                  (0.3, 2.2, -0.2, 0.4), (1.4, 3.3, 0.3, 0.22), (2.5, 1.7, 0.0, 0.3),
+                  (3.5, 2.8, -0.2, 0.25), (-0.3, 3.6, 0.0, 0.18)])]
+    return obj("Sparkle", active=False, children=[
+        obj("Glow", position=vec(0, 2, 0), scale=[8, 1.4, 1.4],
+            components=[mesh("sphere", "#FFF3A040")]),
+        *glints,
+    ])
+
+
 def bus_stop(name, p, heading, right, walkers=None, leaving=False, seats=()):
     """A stop: the bay the bus locks into, the platform beside it and its shelter; with
     `walkers` (the path of their group) people board there into `seats` (for each of them,
@@ -327,7 +343,8 @@ def bus_stop(name, p, heading, right, walkers=None, leaving=False, seats=()):
     people = []
     if walkers:
         people.append(props.stop_walkers("Passengers", walkers, p, (-rz, rx), right,
-                                         leaving=leaving, seats=seats))
+                                         leaving=leaving, seats=seats,
+                                         doors=[f"{bus}#Animator" for bus in BUS_PATHS]))
     return obj(name, children=people + [
         obj("Lock", tag="Lock", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0],
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],
