@@ -4,6 +4,7 @@ the HUD and the garage buses from their own modules."""
 
 import garage
 import hud
+import looks
 import props
 import town
 import world_edge
@@ -167,7 +168,8 @@ def level(index, spec):
                            children=[
                                obj("Ring", scale=[7, 0.3, 0.3],
                                    position=vec(0, 2, 0), components=[mesh("box", "#FFD84A")]),
-                               sparkle(),
+                               obj("Sparkle", active=False, position=vec(0, -2, 0),
+                                   components=[looks.model("sparkle")]),
                            ]))
 
     pick = []
@@ -313,23 +315,6 @@ def city_gate(L, seg):
         cut_scene("Gate Cut-scene", "The city gate closes behind the bus.", [
             (0, (spot[0] + fx * 22, 14, spot[1] + fz * 22), (cx, 1, cz)),
             (26, (cx - fx * 20, 18, cz - fz * 20), (spot[0], 1, spot[1]))]),
-    ])
-
-
-def sparkle():
-    """What a taken checkpoint leaves behind for a moment: a faint glow along its ring and
-    bright glints around it, all above the roof of the bus driving through, so that the bus
-    stays in sight."""
-    glints = [obj(f"Glint {k + 1}", position=vec(x, y, z), scale=[d, d, d],
-                  components=[mesh("sphere", "#FFFBE0")])
-              for k, (x, y, z, d) in enumerate([
-                  (-3.4, 2.5, 0.2, 0.35), (-2.2, 1.5, -0.3, 0.22), (-1.0, 3.0, 0.1, 0.3),
-                  (0.3, 2.2, -0.2, 0.4), (1.4, 3.3, 0.3, 0.22), (2.5, 1.7, 0.0, 0.3),
-                  (3.5, 2.8, -0.2, 0.25), (-0.3, 3.6, 0.0, 0.18)])]
-    return obj("Sparkle", active=False, children=[
-        obj("Glow", position=vec(0, 2, 0), scale=[8, 1.4, 1.4],
-            components=[mesh("sphere", "#FFF3A040")]),
-        *glints,
     ])
 
 
