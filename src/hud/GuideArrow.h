@@ -43,8 +43,10 @@ public:
 
     static void describe(bl::Table<GuideArrow>& t);
 
-private:
+    // The bus it guides: the first active object tagged busTag; null while there is none.
     bl::Object* bus();
+
+private:
     bool doorsOpen(const bl::Object& bus) const;
     std::string nameOf(RouteTarget::Kind kind) const;
     void show(bool shown);
