@@ -4,6 +4,7 @@ the HUD and the garage buses from their own modules."""
 
 import garage
 import hud
+import looks
 import props
 import town
 import world_edge
@@ -167,8 +168,8 @@ def level(index, spec):
                            children=[
                                obj("Ring", scale=[7, 0.3, 0.3],
                                    position=vec(0, 2, 0), components=[mesh("box", "#FFD84A")]),
-                               obj("Sparkle", active=False, scale=[2, 2, 2],
-                                   components=[mesh("sphere", "#FFF3A0")]),
+                               obj("Sparkle", active=False, position=vec(0, -2, 0),
+                                   components=[looks.model("sparkle")]),
                            ]))
 
     pick = []
@@ -327,7 +328,8 @@ def bus_stop(name, p, heading, right, walkers=None, leaving=False, seats=()):
     people = []
     if walkers:
         people.append(props.stop_walkers("Passengers", walkers, p, (-rz, rx), right,
-                                         leaving=leaving, seats=seats))
+                                         leaving=leaving, seats=seats,
+                                         doors=[f"{bus}#Animator" for bus in BUS_PATHS]))
     return obj(name, children=people + [
         obj("Lock", tag="Lock", position=vec(p[0], 2, p[1]), rotation=[0, heading, 0],
             components=[box_collider((6, 4, 12), trigger=True), comp("Animator")],

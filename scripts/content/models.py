@@ -285,6 +285,25 @@ def shelter():
     return Node("Shelter", m, children=[Node("Light Pool", pool)])
 
 
+def sparkle():
+    """What a taken checkpoint leaves for a moment, in the frame of the checkpoint: bright
+    self-lit glints, each a small star of three crossed slivers, scattered about its ring
+    (4 m up, over the roof of the bus driving through), in a faint see-through halo."""
+    glint = Material("glint", "#FFE27A", emissive="#FFD23C")
+    halo = Material("halo", "#FFF0A0", emissive="#FFE070", alpha=0.18)
+    m = Mesh()
+    m.ellipsoid(halo, (0, 4, 0), (4.2, 0.9, 0.9), slices=16, stacks=6)
+    for x, y, z, r in ((-3.4, 4.5, 0.2, 0.35), (-2.2, 3.5, -0.3, 0.22), (-1.0, 5.0, 0.1, 0.3),
+                       (0.3, 4.2, -0.2, 0.4), (1.4, 5.3, 0.3, 0.22), (2.5, 3.7, 0.0, 0.3),
+                       (3.5, 4.8, -0.2, 0.25), (-0.3, 5.6, 0.0, 0.18)):
+        thin = r * 0.2
+        m.box(glint, (x, y, z), (r * 2, thin, thin))
+        m.box(glint, (x, y, z), (thin, r * 2, thin))
+        m.box(glint, (x, y, z), (thin, thin, r * 2))
+        m.ellipsoid(glint, (x, y, z), (r * 0.3, r * 0.3, r * 0.3), slices=6, stacks=4)
+    return Node("Sparkle", m)
+
+
 def tree(kind):
     bark = Material("bark", "#6B4A2F")
     m = Mesh()
@@ -433,6 +452,7 @@ def catalogue():
     for shape in ("hatch", "saloon", "van", "estate"):
         MODELS[f"car-{shape}"] = lambda shape=shape: car(shape)
     MODELS["shelter"] = shelter
+    MODELS["sparkle"] = sparkle
     MODELS["tree-round"] = lambda: tree("round")
     MODELS["tree-conifer"] = lambda: tree("conifer")
     MODELS["street-lamp"] = street_lamp

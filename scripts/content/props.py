@@ -142,18 +142,19 @@ def little_train(name, path, loop, speed=4.0):
     return obj(name, children=[folder] + cars)
 
 
-def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leaving=False):
+def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leaving=False,
+             spacing=1.2):
     """Passengers who walk from the stop to the bus door and disappear inside; each one that
     arrives switches on a seated passenger (pathFollower) when `seats_path` names the seats.
     `walk` is a list of (x, z) from the stop to the door; the walkers queue one behind the other
-    along it. With `leaving` they walk the other way, out of the bus: the seats empty as they
+    along it, `spacing` apart. With `leaving` they walk the other way, out of the bus: the seats empty as they
     set off."""
     folder, points = waypoints(f"{path}/Walk", walk)
     children = [folder]
     seats = [f"{seats_path}/Seat {k + 1}" for k in range(count)] if seats_path else []
     colors = ["#A070C0", "#E0A040", "#4F7FD9", "#6CB86C", "#D94F4F"]
     for k in range(count):
-        back = 1.2 * k
+        back = spacing * k
         sx, sz = walk[0]
         nx, nz = walk[1] if len(walk) > 1 else walk[0]
         dx, dz = sx - nx, sz - nz
@@ -168,26 +169,35 @@ def boarding(name, path, walk, seats_path, count, speed=1.3, active=True, leavin
 
 
 def stop_walkers(name, path, stop, heading_vec, right, bus_length=12.0, count=3, leaving=False,
-                 seats=()):
+                 seats=(), doors=()):
     """People at a bus stop who board the bus (or leave it, with `leaving`) as it pulls in: a
     trigger at the stop switches them on (StreetPeopleTrigger) and each walks between the kerb
     and the door of a bus standing at `stop`, heading along `heading_vec`. Those who board
     wait at the kerb until then, where they set off from (the same trigger switches the
     waiting ones off). `seats` lists, for each walker, the seated passengers it switches on
-    as it boards, or off as it leaves."""
+    as it boards, or off as it leaves. Those who board with `doors` (the animators of the buses
+    that may stand there) stay at the kerb until the bus stands with its doors open."""
     fx, fz = heading_vec
     rx, rz = right
     ahead = bus_length / 2 - 1.2
     door = (stop[0] + fx * ahead + rx * 1.6, stop[1] + fz * ahead + rz * 1.6)
     kerb = (stop[0] + fx * ahead + rx * 5.2, stop[1] + fz * ahead + rz * 5.2)
+    # Those waiting for the doors to open queue close on the platform, by the shelter: the bus
+    # stands two seconds, and they are in before it pulls away.
+    waits = bool(doors) and not leaving
+    queue = 3.8 if waits else 5.2
+    front = (stop[0] + fx * ahead + rx * queue, stop[1] + fz * ahead + rz * queue)
     walk = [door, kerb, (kerb[0] + rx * 2 - fx * 2, kerb[1] + rz * 2 - fz * 2)] if leaving \
-        else [kerb, door]
-    group = boarding("Walkers", f"{path}/Walkers", walk, None, count, speed=2.2, active=False,
-                     leaving=leaving)
+        else [front, door]
+    group = boarding("Walkers", f"{path}/Walkers", walk, None, count, speed=2.5 if waits else 2.2,
+                     active=False, leaving=leaving, spacing=0.8 if waits else 1.2)
     switches = [comp("StreetPeopleTrigger", walkPeople=f"{path}/Walkers")]
     walkers = [c for c in group["children"] if c["name"].startswith("Passenger ")]
     for walker, taken in zip(walkers, seats):
         walker["components"][-1]["fields"]["sittingPassengers"] = list(taken)
+    if waits:
+        for walker in walkers:
+            walker["components"][-1]["fields"]["doors"] = list(doors)
     waiting = []
     if not leaving:
         switches.append(comp("StreetPeopleTrigger", walkPeople=f"{path}/Waiting"))

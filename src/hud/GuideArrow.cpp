@@ -6,6 +6,7 @@
 
 #include "hud/RouteTarget.h"
 #include "hud/TimeManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
@@ -35,6 +36,7 @@ void GuideArrow::describe(bl::Table<GuideArrow>& t) {
     t.field("levels", &GuideArrow::levels)
         .field("busTag", &GuideArrow::busTag)
         .field("finishName", &GuideArrow::finishName)
+        .field("doorFlag", &GuideArrow::doorFlag)
         .field("arrow", &GuideArrow::arrow)
         .field("panel", &GuideArrow::panel)
         .field("distanceLabel", &GuideArrow::distanceLabel)
@@ -50,6 +52,11 @@ bl::Object* GuideArrow::bus() {
     }
     m_bus = found;
     return found;
+}
+
+bool GuideArrow::doorsOpen(const bl::Object& bus) const {
+    const auto* animator = bus.get<bl::Animator>();
+    return animator && !doorFlag.empty() && animator->getBool(doorFlag);
 }
 
 std::string GuideArrow::nameOf(RouteTarget::Kind kind) const {
@@ -88,6 +95,7 @@ void GuideArrow::onLateFrame() {
     // plays the player is watching, not driving.
     const bool over = timer && (timer->isLevelComplete || timer->isLevelFailed);
     bl::Object* driven = m_route && !over && !m_route->filming() ? bus() : nullptr;
+    if (driven && doorsOpen(*driven)) m_route->serveHeld();
     const auto target = driven ? m_route->next(driven->position()) : std::nullopt;
     if (!target) {
         show(false);

@@ -19,14 +19,18 @@ namespace busline {
 // route's next target (straight up the screen is straight ahead of the bus), and a line naming
 // the target with its distance by road, as in "Next stop 120 m"; and a marker in the world (a
 // column of light) moved to stand on that target, so it shows over the bus's roof (not once
-// the bus is there, within 12 m). All are hidden while there is no bus, no level or nothing
-// left to reach, while one of the level's own cut-scenes plays (a boarding), once the level is
-// won or lost, and while the guide itself is switched off with the driving controls.
+// the bus is there, within 12 m). Once the bus has stood at a stop with its doors open (its
+// animator's doorFlag), that stop is behind it and the guide points on to the next target,
+// though the bus is still in the stop or pulling away from it. All are hidden while there is no
+// bus, no level or nothing left to reach, while one of the level's own cut-scenes plays (a
+// boarding), once the level is won or lost, and while the guide itself is switched off with the
+// driving controls.
 class GuideArrow : public bl::Component {
 public:
     bl::ObjectHandle levels;  // holds the levels; the active child is the one being played
     std::string busTag = "Player";
     std::string finishName = "Last stop";  // what the line calls the finish
+    std::string doorFlag = "open";         // the bus's animator boolean of its open doors
     bl::ObjectHandle arrow;
     bl::ObjectHandle panel;  // the arrow's backing, shown with it
     bl::Handle<bl::Text> distanceLabel;
@@ -39,8 +43,11 @@ public:
 
     static void describe(bl::Table<GuideArrow>& t);
 
-private:
+    // The bus it guides: the first active object tagged busTag; null while there is none.
     bl::Object* bus();
+
+private:
+    bool doorsOpen(const bl::Object& bus) const;
     std::string nameOf(RouteTarget::Kind kind) const;
     void show(bool shown);
     void showMarker(bool shown);

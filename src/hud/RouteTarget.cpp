@@ -97,7 +97,7 @@ std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) {
     float bestAlong = std::numeric_limits<float>::infinity();
     for (Place& p : m_places) {
         const bl::Object* o = p.object.get();
-        if (!o || !open(p.kind, *o)) continue;
+        if (!o || p.served || !open(p.kind, *o)) continue;
         const glm::vec3 at = o->position();
         const float along = m_route.empty() ? groundDistance(at, from) : alongRoute(p, *o, at);
         if (along < bestAlong) {
@@ -124,6 +124,15 @@ std::vector<glm::vec3> RouteTarget::wayTo(glm::vec3 from, glm::vec3 to) const {
     way.push_back(m_route.at(end));
     way.push_back(to);
     return way;
+}
+
+void RouteTarget::serveHeld() {
+    for (Place& p : m_places) {
+        const bl::Object* o = p.object.get();
+        if (p.kind != Kind::Stop || !o) continue;
+        const auto* animator = o->get<bl::Animator>();
+        if (animator && animator->getBool(SceneVocabulary::LockDown)) p.served = true;
+    }
 }
 
 bool RouteTarget::filming() const {

@@ -20,7 +20,9 @@ namespace busline {
 // (tagged "Finish"), taken in the order the level's route (its first WaypointPath) passes them;
 // without a route, the nearest first. A stop is done once the bus has been in it and left it;
 // a pick-up point or a finish once its trigger is switched off; one that is not active does
-// not count. A stop beside a finish (its terminus shelter) counts as the finish.
+// not count. A stop is done too once the bus has stood in it with its doors open (serveHeld):
+// a bus standing there, or pulling away, has nothing left to do at it. A stop beside a finish (its
+// terminus shelter) counts as the finish.
 //
 // The level's places, route and cut-scenes are read once, when it is built for a level: a
 // level's content comes with its scene. Each question then only looks at those few objects.
@@ -38,6 +40,8 @@ public:
     const bl::Object* level() const { return m_level.get(); }
     // The next open target, seen from `from`; none once every one is done.
     std::optional<Found> next(glm::vec3 from);
+    // The stops the bus is in now (their lock is down) are done from now on.
+    void serveHeld();
     // One of the level's own cut-scenes (a boarding) is playing.
     bool filming() const;
     // The way on the ground from `from` to a target at `to` along the level's route: `from`,
@@ -57,6 +61,7 @@ private:
         float along = 0;
         uint32_t alongVersion = 0;
         bool alongKnown = false;
+        bool served = false;
     };
     void gather(bl::Object& o, std::vector<glm::vec3>& finishes, bool& routed);
     float alongRoute(Place& place, const bl::Object& o, glm::vec3 at);

@@ -18,6 +18,9 @@ void pathFollower::onFrame() {
     if (count < 0 || count >= static_cast<int>(Way.size())) return;
     bl::Object* target = Way[static_cast<size_t>(count)].get();
     if (!target) return;
+    // Until the bus's doors open the walker stands where it waits.
+    if (!m_setOff) m_setOff = doors.empty() || doorsOpen();
+    if (!m_setOff) return;
     const float dt = static_cast<float>(clock().deltaTime);
     const glm::vec3 now = WalkStep::towards(object().position(), target->position(), Speed * dt);
     object().setPosition(now);
@@ -33,6 +36,13 @@ void pathFollower::onFrame() {
     }
     if (!exitBus) seatPassengers(true);
     object().setActive(false);
+}
+
+bool pathFollower::doorsOpen() const {
+    return std::any_of(doors.begin(), doors.end(), [this](const auto& d) {
+        const bl::Animator* a = d.get();
+        return a && a->getBool(doorFlag);
+    });
 }
 
 void pathFollower::seatPassengers(bool seated) const {

@@ -172,6 +172,33 @@ TEST_F(GuideArrowTest, TheMarkerGivesWayOnceTheBusIsThere) {
     EXPECT_TRUE(marker->activeSelf());
 }
 
+// A bus standing in stop A a few metres past its middle, as a bus stands at the kerb.
+TEST_F(GuideArrowTest, AStopTheBusHasStoodAtWithItsDoorsOpenIsBehindIt) {
+    auto* doors = bl::Registry::attach<bl::Animator>(*bus);
+    auto* lock = stopA->get<bl::Animator>();
+    bus->setPosition({0, 0, 53});
+    lock->setBool("LockDown", true);
+    EXPECT_EQ(frame(), "Next stop 3 m") << "only driven into, the stop is still to be served";
+    EXPECT_NEAR(std::abs(clockwise()), 180, 0.5);
+
+    doors->setBool("open", true);
+    EXPECT_EQ(frame(), "Next stop 167 m") << "stood at with the doors open: on to stop B";
+    EXPECT_NEAR(clockwise(), 0, 0.5) << "ahead along the road, not back at the shelter";
+
+    // Pulling away, still in the stop: the doors shut, the stop stays served.
+    doors->setBool("open", false);
+    bus->setPosition({0, 0, 56});
+    EXPECT_EQ(frame(), "Next stop 164 m");
+    EXPECT_NEAR(clockwise(), 0, 0.5);
+
+    // Doors opened away from any stop (a pick-up's cut-scene) serve no stop.
+    lock->setBool("LockDown", false);
+    bus->setPosition({-60, 0, 70});
+    bus->setRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    doors->setBool("open", true);
+    EXPECT_EQ(frame(), "Next stop 30 m");
+}
+
 TEST_F(GuideArrowTest, TurnsWithTheBus) {
     // Turned a quarter to the right (facing +x), stop A is on its left.
     bus->setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));

@@ -252,6 +252,36 @@ TEST(PathFollowerTest, WalkOutOfTheBusEmptiesTheSeatsAtOnceAndVanishesAtTheEnd) 
     EXPECT_FALSE(seated->activeSelf());
 }
 
+// Two buses that may be the one standing at the stop; the second one's doors open.
+TEST(PathFollowerTest, AWalkerWithDoorsWaitsWhereItStandsUntilOneOpensThenWalksOnRegardless) {
+    Street s;
+    auto* idle = bl::Registry::attach<bl::Animator>(*s.scene().create("Garage Bus"));
+    auto* doors = bl::Registry::attach<bl::Animator>(*s.bus);
+    bl::Object* seated = s.scene().create("Seated");
+    seated->setActive(false);
+    bl::Object* walker = s.scene().create("Passenger");
+    walker->setPosition({0, 0, 0});
+    auto* p = s.make<pathFollower>(*walker, [&](pathFollower& f) {
+        f.Speed = 2;
+        f.Distance = 0.05f;
+        f.Way = {s.point(0, 2)};
+        f.sittingPassengers = {seated};
+        f.doors = {idle, doors};
+    });
+    s.frames(120);
+    EXPECT_EQ(walker->position(), glm::vec3(0, 0, 0)) << "the doors are shut: it waits";
+    EXPECT_TRUE(walker->activeSelf());
+
+    doors->setBool("open", true);
+    s.frames(30);
+    EXPECT_NEAR(walker->position().z, 1.0f, 0.05f) << "off at its speed once they open";
+    doors->setBool("open", false);
+    s.frames(40);
+    EXPECT_FALSE(walker->activeSelf()) << "a walker on its way boards though the doors shut";
+    EXPECT_TRUE(seated->activeSelf());
+    EXPECT_EQ(p->count, 0);
+}
+
 TEST(AnimationtextureTest, ScrollsHalfAWidthASecondAndStandsStillWhenTimeStops) {
     Street s;
     bl::Object* screen = s.scene().create("Screen");

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/desktop/SceneRoots.h"
+#include "hud/GuideArrow.h"
 #include "hud/RouteTarget.h"
 #include "hud/UiManager.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,7 @@ void Minimap::refresh(bl::Engine& engine) {
     m_stops.clear();
     m_stations.clear();
     m_route.reset();
+    m_guide = {};
     for (bl::Object* root : roots)
         gather(*root);
 }
@@ -75,6 +77,8 @@ void Minimap::gather(bl::Object& object) {
             m_stops.push_back(object.handle());
         } else if (named(*c, "FuelStop")) {
             m_stations.push_back(object.handle());
+        } else if (auto* guide = dynamic_cast<GuideArrow*>(c.get()); guide && !m_guide) {
+            m_guide = bl::Handle<GuideArrow>(guide);
         }
     }
     for (const auto& child : object.children())
@@ -100,14 +104,18 @@ std::optional<glm::vec3> Minimap::nearestOpen(const std::vector<bl::ObjectHandle
 glm::vec3 Minimap::nextTarget(glm::vec3 from) {
     m_hasTarget = false;
     LevelHost* host = LevelHost::current.get();
-    if (!host) return {};
-    if (host->levelMode() == Modes::OpenWorld) {
+    if (host && host->levelMode() == Modes::OpenWorld) {
         std::optional<glm::vec3> open = nearestOpen(m_stops, from);
         m_hasTarget = open.has_value();
         return open.value_or(glm::vec3(0.0f));
     }
-    const LevelInfo* record = host->levelRecord();
-    bl::Object* level = record ? record->level.get() : nullptr;
+    bl::Object* level = nullptr;
+    if (host) {
+        const LevelInfo* record = host->levelRecord();
+        level = record ? record->level.get() : nullptr;
+    } else if (GuideArrow* guide = m_guide.get(); guide && guide->levels) {
+        level = RouteTarget::activeLevel(*guide->levels.get());
+    }
     if (!level) return {};
     if (!m_route || m_route->level() != level) m_route = std::make_unique<RouteTarget>(*level);
     if (auto next = m_route->next(from)) {
@@ -117,16 +125,21 @@ glm::vec3 Minimap::nextTarget(glm::vec3 from) {
     return {};
 }
 
+const bl::Object* Minimap::levelBus() {
+    if (LevelHost* host = LevelHost::current.get()) return host->levelBus().get();
+    GuideArrow* guide = m_guide.get();
+    return guide ? guide->bus() : nullptr;
+}
+
 void Minimap::paint(bl::Engine& engine, glm::vec4 area) {
-    LevelHost* host = LevelHost::current.get();
-    const bl::Object* bus = host ? host->levelBus().get() : nullptr;
+    refresh(engine);
+    const bl::Object* bus = levelBus();
     // Shown while the player drives: not over the opening, a panel or a stop's cut-scene.
     const UiManager* ui = UiManager::instance.get();
     const bool driving = ui && ui->vehicleControlsCanvas &&
                          ui->vehicleControlsCanvas->activeInHierarchy() &&
                          !(ui->pauseGame && ui->pauseGame->activeInHierarchy());
     if ((!shown && !whole) || !driving || !bus || !bus->activeInHierarchy()) return;
-    refresh(engine);
     const float scale = area.w / 1080.0f;
     glm::vec2 low, high;
     glm::vec3 centre;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/desktop/SceneRoots.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
 namespace bl {
@@ -15,14 +16,16 @@ class Engine;
 
 namespace busline {
 
+class GuideArrow;
 class RouteTarget;
 
 // The small map in a corner of a level's HUD: the roads round the bus, north up, the bus and
 // its heading, the open world's stops and fuel stations, and the level's next target: the
 // route's next stop or finish with the way there along the route, in the open world the
 // nearest open stop. Everything comes from the scene (the road surfaces, the stops' and
-// stations' triggers) and from the level's host; M shows and hides it; N shows the whole map
-// instead.
+// stations' triggers) and from the level's host, or where no mode manager hosts the level (the
+// story city) from the HUD's route guide, its levels and its bus; M shows and hides it; N shows
+// the whole map instead.
 class Minimap {
 public:
     Minimap();
@@ -55,12 +58,14 @@ private:
     void refresh(bl::Engine& engine);
     void gather(bl::Object& object);
     glm::vec3 nextTarget(glm::vec3 from);
+    const bl::Object* levelBus();
 
     SceneRoots m_roots;  // the roots the map was read from
     std::vector<Road> m_roads;
     glm::vec2 m_low{0.0f}, m_high{0.0f};    // round every road, on the ground
     std::vector<bl::ObjectHandle> m_stops;  // their triggers: closed while a visit runs
     std::vector<bl::ObjectHandle> m_stations;
+    bl::Handle<GuideArrow> m_guide;  // the scene's route guide, for a level without a host
     std::unique_ptr<RouteTarget> m_route;
     bool m_hasTarget = false;
 };
