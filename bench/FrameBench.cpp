@@ -97,8 +97,8 @@ public:
     float glow = 0;
 };
 
-// Frames of 1/60 s with `count` tickers: every frame hook runs, and the waits end two frames in
-// three.
+// Frames of 1/60 s with `count` tickers: every frame hook runs, and each ticker's 0.02 s wait
+// ends every second frame.
 void BM_FrameTimedComponents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bl::Engine engine;
