@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "app/DesktopModule.h"
 #include "app/desktop/DesktopApp.h"
-#include "app/desktop/FirstRun.h"
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
 #include "platform/scene/ContentPath.h"
@@ -29,14 +27,14 @@ int main(int argc, char** argv) {
         std::cout << busline::CommandLine::version() << '\n';
         return 0;
     }
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv[0], ec);
+    const std::filesystem::path executableFolder = self.parent_path();
     std::vector<std::filesystem::path> folders{o.content};
-    if (o.content.empty()) {
-        std::error_code ec;
-        std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-        if (ec) self = std::filesystem::absolute(argv[0], ec);
-        folders = busline::CommandLine::contentFolders(self.parent_path(),
-                                                       std::getenv("BUSLINE_CONTENT"));
-    }
+    if (o.content.empty())
+        folders =
+            busline::CommandLine::contentFolders(executableFolder, std::getenv("BUSLINE_CONTENT"));
     std::string lookError;
     const auto content = bl::ContentPath::find(folders, lookError);
     if (!content) {
@@ -46,7 +44,8 @@ int main(int argc, char** argv) {
     o.content = *content;
     try {
         if (o.firstRun)
-            return busline::FirstRun(o, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1).run();
+            return busline::DesktopModule::run(executableFolder, o, std::cout, std::cerr,
+                                               busline::DesktopFront::firstRun);
         if (o.headless) return busline::HeadlessRunner(o, std::cout, std::cerr).run();
         bool windowOnly =
             o.windowed || o.screenshot || o.reportFrames || o.autodrive || !o.keys.empty();
@@ -56,7 +55,8 @@ int main(int argc, char** argv) {
                          "playing the console demo\n";
             return busline::HeadlessRunner(o, std::cout, std::cerr).runDemo();
         }
-        return busline::DesktopApp(o, std::cout, std::cerr).run();
+        return busline::DesktopModule::run(executableFolder, o, std::cout, std::cerr,
+                                           busline::DesktopFront::window);
     } catch (const std::exception& e) {
         std::cerr << "busline: stopped by an unexpected error: " << e.what() << '\n';
         return 1;

@@ -116,14 +116,6 @@ LevelOutcome levelOutcome() {
 DesktopApp::DesktopApp(Options options, std::ostream& out, std::ostream& err)
     : m_options(std::move(options)), m_out(out), m_err(err) {}
 
-bool DesktopApp::displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
-}
-
 int DesktopApp::run() {
     // SDL would otherwise fall back to a window nobody sees.
     if (!displayAvailable()) {

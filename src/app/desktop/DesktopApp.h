@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <iosfwd>
 
 #include "app/headless/CommandLine.h"
@@ -18,7 +19,14 @@ public:
     int run();
 
     // Whether there is a display to open a window on (or SDL has been told which driver to use).
-    static bool displayAvailable();
+    // Here in the header: the executable asks before it opens the window's module.
+    static bool displayAvailable() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* v = std::getenv(name);
+            if (v && *v) return true;
+        }
+        return false;
+    }
 
 private:
     Options m_options;
