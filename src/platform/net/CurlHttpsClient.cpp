@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace bl {
 
@@ -30,56 +31,69 @@ size_t readCapped(char*, size_t size, size_t count, void* data) {
     return 0;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
-CurlHttpsClient::CurlHttpsClient(Engine& engine, std::optional<std::filesystem::path> certificates)
-    : m_engine(engine), m_certificates(std::move(certificates)) {
-    globalInit();
-    m_multi = curl_multi_init();
-    m_worker = std::thread([this] { work(); });
-}
+CurlHttpsClient::CurlHttpsClient(Engine& engine, std::optional<std::filesystem::path> certificates,
+                                 std::string library)
+    : m_engine(engine), m_certificates(std::move(certificates)), m_library(std::move(library)) {}
 
 CurlHttpsClient::~CurlHttpsClient() {
+    if (!m_multi) return;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_wake.notify_all();
-    curl_multi_wakeup(m_multi);
+    m_curl->multi_wakeup(m_multi);
     m_worker.join();
-    curl_multi_cleanup(m_multi);
+    m_curl->multi_cleanup(m_multi);
+}
+
+bool CurlHttpsClient::start() {
+    if (m_multi) return true;
+    if (!m_loadError.empty()) return false;
+    m_curl = CurlLibrary::open(m_library, m_loadError);
+    if (m_curl) m_multi = m_curl->multi_init();
+    if (!m_multi) {
+        if (m_loadError.empty()) m_loadError = "libcurl could not start a transfer queue";
+        return false;
+    }
+    m_worker = std::thread([this] { work(); });
+    return true;
 }
 
 HttpsClient::RequestId CurlHttpsClient::get(const std::string& address, double timeoutSeconds,
                                             Done done) {
     const uint64_t id = m_nextId++;
     m_done[id] = std::move(done);
+    if (!start()) {
+        // Answered with the next frame, as a request that failed at once would be.
+        std::lock_guard lock(m_mutex);
+        m_results.push_back({id, {0, CURLE_FAILED_INIT, m_loadError}});
+        return id;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back({id, address, timeoutSeconds});
         ++m_inFlight;
     }
     m_wake.notify_all();
-    curl_multi_wakeup(m_multi);
+    m_curl->multi_wakeup(m_multi);
     return id;
 }
 
 void CurlHttpsClient::abort(RequestId id) {
-    if (m_done.erase(id) == 0) return;
+    if (m_done.erase(id) == 0 || !m_multi) return;
     {
         std::lock_guard lock(m_mutex);
         m_aborted.push_back(id);
     }
     m_wake.notify_all();
-    curl_multi_wakeup(m_multi);
+    m_curl->multi_wakeup(m_multi);
 }
 
 void CurlHttpsClient::work() {
+    const CurlLibrary& curl = *m_curl;
     CURLM* multi = m_multi;
     // Node-based: each transfer's counters stay where its write callback points.
     std::unordered_map<CURL*, Transfer> running;
@@ -90,8 +104,8 @@ void CurlHttpsClient::work() {
         m_finished.notify_all();
     };
     auto drop = [&](CURL* easy) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl.multi_remove_handle(multi, easy);
+        curl.easy_cleanup(easy);
     };
     while (true) {
         std::deque<Request> taken;
@@ -123,32 +137,32 @@ void CurlHttpsClient::work() {
                 finish(q.id, {0, CURLE_ABORTED_BY_CALLBACK, "Aborted."});
                 continue;
             }
-            CURL* easy = curl_easy_init();
+            CURL* easy = curl.easy_init();
             if (!easy) {
                 finish(q.id, {0, CURLE_FAILED_INIT, "Could not start a transfer."});
                 continue;
             }
             Transfer& transfer = running[easy];
             transfer.id = q.id;
-            curl_easy_setopt(easy, CURLOPT_URL, q.address.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-            if (m_certificates) curl_easy_setopt(easy, CURLOPT_CAINFO, m_certificates->c_str());
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(easy, CURLOPT_URL, q.address.c_str());
+            curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+            curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+            if (m_certificates) curl.easy_setopt(easy, CURLOPT_CAINFO, m_certificates->c_str());
+            curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+            curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // libcurl reads 0 as no timeout at all, and a frame on the virtual clock waits for
             // every request: each one ends within its time, at least a millisecond.
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+            curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                              std::max(1L, static_cast<long>(q.timeout * 1000)));
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &readCapped);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-            curl_multi_add_handle(multi, easy);
+            curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &readCapped);
+            curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+            curl.multi_add_handle(multi, easy);
         }
         int still = 0;
-        curl_multi_perform(multi, &still);
+        curl.multi_perform(multi, &still);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const Transfer transfer = running[easy];
@@ -157,15 +171,15 @@ void CurlHttpsClient::work() {
             // A body cut short at the cap still came with its status.
             if (r.errorCode == CURLE_WRITE_ERROR && transfer.capped) r.errorCode = CURLE_OK;
             if (r.errorCode == CURLE_OK) {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
+                curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
             } else {
-                r.error = curl_easy_strerror(msg->data.result);
+                r.error = curl.easy_strerror(msg->data.result);
             }
             running.erase(easy);
             drop(easy);
             finish(transfer.id, std::move(r));
         }
-        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        if (!running.empty()) curl.multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     for (auto& [easy, transfer] : running)
         drop(easy);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -13,15 +14,24 @@
 
 namespace bl {
 
+struct CurlLibrary;
+
 // HTTPS on libcurl's multi interface, on a worker thread of its own: loading certificates and
 // connecting never stall a frame. Peers and host names are always verified (against the
 // system's certificates, or a given certificate file); only https is allowed, redirects are
 // not followed, and a body is read only up to its cap. On the virtual clock each frame waits for
-// the requests made before it, so a run gives the same outcome at any speed.
+// the requests made before it, so a run gives the same outcome at any speed. libcurl is opened,
+// and the worker started, with the first request; when the library cannot be opened, every
+// request is answered with the reason.
 class CurlHttpsClient : public HttpsClient {
 public:
+    // The library opened unless another is named (its soname, found where the system keeps
+    // libraries).
+    static constexpr const char* kLibrary = "libcurl.so.4";
+
     explicit CurlHttpsClient(Engine& engine,
-                             std::optional<std::filesystem::path> certificates = std::nullopt);
+                             std::optional<std::filesystem::path> certificates = std::nullopt,
+                             std::string library = kLibrary);
     ~CurlHttpsClient() override;
 
     RequestId get(const std::string& address, double timeoutSeconds, Done done) override;
@@ -38,10 +48,15 @@ private:
         uint64_t id;
         Response response;
     };
+    // Opens libcurl and starts the worker, once; false when libcurl cannot be opened.
+    bool start();
     void work();
 
     Engine& m_engine;
     std::optional<std::filesystem::path> m_certificates;
+    std::string m_library;
+    const CurlLibrary* m_curl = nullptr;  // the process's, once opened
+    std::string m_loadError;              // why it could not be, after a failed start
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_finished;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/net/CurlHttpsClient.h"
@@ -101,6 +102,34 @@ TEST(CurlHttpsClient, PlainHttpIsRefusedAndATimeoutOfZeroStillEnds) {
     auto silent = fetch(std::nullopt, "https://192.0.2.1/", 0);
     ASSERT_TRUE(silent);
     EXPECT_NE(silent->errorCode, CURLE_OK);
+}
+
+// libcurl is opened on the first request: one that cannot be opened, or a library that is not
+// libcurl, answers every request with the reason, on the next frame, and the client goes on.
+TEST(CurlHttpsClient, ALibcurlThatCannotBeOpenedAnswersEachRequestWithTheReason) {
+    struct Case {
+        const char* library;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"libcurl-absent.so.4", "libcurl could not be loaded: "},
+                          Case{"libm.so.6", "libm.so.6 is not a usable libcurl: no "}}) {
+        Engine engine;
+        engine.setVirtualClock(true);
+        CurlHttpsClient client(engine, std::nullopt, c.library);
+        std::vector<HttpsClient::Response> got;
+        for (int i = 0; i < 2; ++i)
+            client.get("https://127.0.0.1:9/", 4,
+                       [&](const HttpsClient::Response& r) { got.push_back(r); });
+        EXPECT_TRUE(got.empty()) << c.library << ": answered within the call";
+        client.beforeFrame();
+        ASSERT_EQ(got.size(), 2u) << c.library;
+        for (const auto& r : got) {
+            EXPECT_EQ(r.errorCode, CURLE_FAILED_INIT) << c.library;
+            EXPECT_EQ(r.status, 0) << c.library;
+            EXPECT_FALSE(r.ok()) << c.library;
+            EXPECT_TRUE(r.error.starts_with(c.reason)) << c.library << ": " << r.error;
+        }
+    }
 }
 
 }  // namespace
