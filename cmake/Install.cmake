@@ -11,6 +11,8 @@ set(BUSLINE_MAINTAINER "Busline developers <developers@busline.example.org>"
     CACHE STRING "The package's maintainer, name and mail address")
 
 install(TARGETS busline RUNTIME DESTINATION ${BUSLINE_INSTALL_GAMES})
+# The window's module, which the executable finds from its own folder: ../lib/games/busline.
+install(TARGETS busline-desktop LIBRARY DESTINATION lib/games/busline)
 # The icons are the desktop's, installed below; the rest is what the game reads.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${BUSLINE_INSTALL_CONTENT}
         PATTERN icons EXCLUDE)
@@ -60,8 +62,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window draws its text with DejaVu Sans.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The window draws its text with DejaVu Sans. libcurl is opened when the game first goes out, so
+# the package's computed dependencies cannot see it (7.85 brought CURLOPT_PROTOCOLS_STR).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary root, as the package lays it out, and checks the installed
-# game from a folder of its own: it finds its own content, prints its version, and its desktop
-# entry, metadata and manual page pass the desktop's own checks where those tools are installed.
+# game from a folder of its own: it finds its own content, prints its version, opens its window
+# from its own module, and its desktop entry, metadata and manual page pass the desktop's own
+# checks where those tools are installed.
 # With --deb it checks busline_VERSION_ARCH.deb instead, unpacked with dpkg-deb, and lintian.
 #   check-install.sh BUILD_DIR VERSION [--deb]
 set -euo pipefail
@@ -40,6 +41,12 @@ got="$("$game" --version)"
 out="$(env -u BUSLINE_CONTENT "$game" --headless --save :memory: --autoplay city 0)" ||
   fail "the installed game's city autoplay failed: $(tail -5 <<<"$out")"
 grep -q "completed: coins" <<<"$out" || fail "no completion: $(tail -5 <<<"$out")"
+# The window's module is the installed one, found from the executable's own folder.
+[ -s "$usr/lib/games/busline/busline-desktop.so" ] || fail "no window module in usr/lib/games/busline"
+out="$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --save :memory: --scene MainMenu \
+         --windowed 320x240 --report-frames 1 2>&1)" ||
+  fail "the installed game's window did not open: $(tail -5 <<<"$out")"
+grep -q "frames at 320x240" <<<"$out" || fail "no frame report from the window: $(tail -5 <<<"$out")"
 # A content folder that is asked for but holds no build list is named, with exit code 1.
 mkdir "$root/empty"
 if msg="$("$game" --headless --content "$root/empty" 2>&1)"; then fail "an empty --content ran"; fi
@@ -62,4 +69,4 @@ if command -v man >/dev/null; then
   page="$(MANWIDTH=80 man -l "$usr/share/man/man6/busline.6.gz" 2>&1)"
   grep -q -- "--autoplay" <<<"$page" || fail "the manual page does not render: $page"
 fi
-echo "installed game passes: version $version, city level 1 on its own content"
+echo "installed game passes: version $version, city level 1 on its own content, its own window module"
