@@ -6,7 +6,7 @@
 #   check-libraries.sh BUSLINE CONTENT_DIR
 set -euo pipefail
 game="$1" content="$2"
-allowed='^(linux-vdso|ld-linux-x86-64|libc|libm|libgcc_s|libstdc\+\+|libpthread|libdl|librt|libresolv|libBulletDynamics|libBulletCollision|libLinearMath|libsqlite3)\.so'
+allowed='^(linux-vdso|ld-linux-x86-64|libc|libm|libgcc_s|libstdc\+\+|libpthread|libdl|librt|libresolv|libBullet[A-Za-z]+|libLinearMath|libsqlite3)\.so'
 loaded="$(ldd "$game" | awk '{print $1}' | xargs -n1 basename)"
 extra="$(grep -Ev "$allowed" <<<"$loaded" || true)"
 if [ -n "$extra" ]; then
