@@ -38,63 +38,61 @@ CurlHttpsClient::CurlHttpsClient(Engine& engine, std::optional<std::filesystem::
     : m_engine(engine), m_certificates(std::move(certificates)), m_library(std::move(library)) {}
 
 CurlHttpsClient::~CurlHttpsClient() {
-    if (!m_multi) return;
+    if (!m_worker.joinable()) return;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_all();
-    m_curl->multi_wakeup(m_multi);
+    wake();
     m_worker.join();
-    m_curl->multi_cleanup(m_multi);
+    if (m_multi) m_curl->multi_cleanup(m_multi);
 }
 
-bool CurlHttpsClient::start() {
-    if (m_multi) return true;
-    if (!m_loadError.empty()) return false;
-    m_curl = CurlLibrary::open(m_library, m_loadError);
-    if (m_curl) m_multi = m_curl->multi_init();
-    if (!m_multi) {
-        if (m_loadError.empty()) m_loadError = "libcurl could not start a transfer queue";
-        return false;
-    }
-    m_worker = std::thread([this] { work(); });
-    return true;
+void CurlHttpsClient::wake() {
+    m_wake.notify_all();
+    std::lock_guard lock(m_mutex);
+    if (m_multi) m_curl->multi_wakeup(m_multi);
 }
 
 HttpsClient::RequestId CurlHttpsClient::get(const std::string& address, double timeoutSeconds,
                                             Done done) {
     const uint64_t id = m_nextId++;
     m_done[id] = std::move(done);
-    if (!start()) {
-        // Answered with the next frame, as a request that failed at once would be.
-        std::lock_guard lock(m_mutex);
-        m_results.push_back({id, {0, CURLE_FAILED_INIT, m_loadError}});
-        return id;
-    }
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back({id, address, timeoutSeconds});
         ++m_inFlight;
     }
-    m_wake.notify_all();
-    m_curl->multi_wakeup(m_multi);
+    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+    wake();
     return id;
 }
 
 void CurlHttpsClient::abort(RequestId id) {
-    if (m_done.erase(id) == 0 || !m_multi) return;
+    if (m_done.erase(id) == 0) return;
     {
         std::lock_guard lock(m_mutex);
         m_aborted.push_back(id);
     }
-    m_wake.notify_all();
-    m_curl->multi_wakeup(m_multi);
+    wake();
 }
 
 void CurlHttpsClient::work() {
-    const CurlLibrary& curl = *m_curl;
-    CURLM* multi = m_multi;
+    // Opening libcurl and reading its set-up take milliseconds: here, not in a frame.
+    std::string loadError;
+    const CurlLibrary* opened = CurlLibrary::open(m_library, loadError);
+    CURLM* multi = opened ? opened->multi_init() : nullptr;
+    if (opened && !multi) loadError = "libcurl could not start a transfer queue";
+    {
+        std::lock_guard lock(m_mutex);
+        m_curl = opened;
+        m_multi = multi;
+    }
+    if (!multi) {
+        answerWith(loadError);
+        return;
+    }
+    const CurlLibrary& curl = *opened;
     // Node-based: each transfer's counters stay where its write callback points.
     std::unordered_map<CURL*, Transfer> running;
     auto finish = [&](uint64_t id, Response r) {
@@ -183,6 +181,21 @@ void CurlHttpsClient::work() {
     }
     for (auto& [easy, transfer] : running)
         drop(easy);
+}
+
+void CurlHttpsClient::answerWith(const std::string& error) {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stopping || !m_requests.empty(); });
+        if (m_stopping) return;
+        for (const Request& q : m_requests) {
+            m_results.push_back({q.id, {0, CURLE_FAILED_INIT, error}});
+            --m_inFlight;
+        }
+        m_requests.clear();
+        m_aborted.clear();
+        m_finished.notify_all();
+    }
 }
 
 void CurlHttpsClient::beforeFrame() {

@@ -20,9 +20,9 @@ struct CurlLibrary;
 // connecting never stall a frame. Peers and host names are always verified (against the
 // system's certificates, or a given certificate file); only https is allowed, redirects are
 // not followed, and a body is read only up to its cap. On the virtual clock each frame waits for
-// the requests made before it, so a run gives the same outcome at any speed. libcurl is opened,
-// and the worker started, with the first request; when the library cannot be opened, every
-// request is answered with the reason.
+// the requests made before it, so a run gives the same outcome at any speed. The worker starts
+// with the first request and opens libcurl; when the library cannot be opened, every request is
+// answered with the reason.
 class CurlHttpsClient : public HttpsClient {
 public:
     // The library opened unless another is named (its soname, found where the system keeps
@@ -48,15 +48,16 @@ private:
         uint64_t id;
         Response response;
     };
-    // Opens libcurl and starts the worker, once; false when libcurl cannot be opened.
-    bool start();
+    // Opens libcurl, then runs the requests until the client stops.
     void work();
+    // Without libcurl: answers every request with the reason until the client stops.
+    void answerWith(const std::string& error);
+    // Wakes the worker, whether it waits for requests or for its transfers.
+    void wake();
 
     Engine& m_engine;
     std::optional<std::filesystem::path> m_certificates;
     std::string m_library;
-    const CurlLibrary* m_curl = nullptr;  // the process's, once opened
-    std::string m_loadError;              // why it could not be, after a failed start
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_finished;
@@ -67,7 +68,10 @@ private:
     bool m_stopping = false;
     std::unordered_map<uint64_t, Done> m_done;  // main thread only
     uint64_t m_nextId = 1;
-    void* m_multi = nullptr;  // the worker's multi handle, woken when a request comes
+    // The library and the worker's multi handle, woken when a request comes; set by the worker
+    // once it has opened them (null until then, and when libcurl cannot be opened).
+    const CurlLibrary* m_curl = nullptr;
+    void* m_multi = nullptr;
     std::thread m_worker;
 };
 
