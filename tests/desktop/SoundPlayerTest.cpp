@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -187,6 +189,25 @@ TEST_F(OpenSoundPlayer, TheNextScreensSourceOfTheSameTuneTakesItOver) {
     next->Stop();
     engine.runFrame(0.01);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// A clip loaded for playing keeps the samples the mixer's conversion made, byte for byte, in a
+// buffer of their size: the conversion's working room (several times the samples of a 22 kHz
+// mono file) is not kept for as long as the clip is, whether the clip is short or long.
+TEST_F(OpenSoundPlayer, ALoadedClipKeepsItsConvertedSamplesAndNoMore) {
+    for (const char* clip : {"type-tick", "coin", "engine-idle", "boarding"}) {
+        const std::string path = std::string(BUSLINE_CONTENT_DIR) + "/sounds/" + clip + ".wav";
+        Mix_Chunk* converted = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* loaded = SoundPlayer::loadClip(path.c_str());
+        ASSERT_TRUE(converted && loaded) << clip << ": " << Mix_GetError();
+        ASSERT_EQ(loaded->alen, converted->alen) << clip;
+        EXPECT_EQ(std::memcmp(loaded->abuf, converted->abuf, loaded->alen), 0) << clip;
+        // What the allocator holds for the buffer: its size, rounded up to a page at most.
+        EXPECT_LE(malloc_usable_size(loaded->abuf), loaded->alen + 4096) << clip;
+        Mix_FreeChunk(converted);
+        Mix_FreeChunk(loaded);
+    }
+    EXPECT_EQ(SoundPlayer::loadClip("no-such-clip.wav"), nullptr);
 }
 
 }  // namespace

@@ -169,8 +169,18 @@ Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::stri
     return sound;
 }
 
+Mix_Chunk* SoundPlayer::loadClip(const char* path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    // The mixer converts in a buffer sized for the conversion's widest step (a 22 kHz mono
+    // file passes through 44 kHz stereo floats, eight times its bytes) and keeps all of it;
+    // only the converted samples at its start are played, so the rest goes back.
+    if (!chunk || !chunk->allocated || chunk->alen == 0) return chunk;
+    if (void* fit = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fit);
+    return chunk;
+}
+
 Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
-    return loaded(m_chunks, clip, [](const char* path) { return Mix_LoadWAV(path); });
+    return loaded(m_chunks, clip, &SoundPlayer::loadClip);
 }
 
 Mix_Music* SoundPlayer::musicFile(const std::string& clip) {

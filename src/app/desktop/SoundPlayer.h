@@ -62,6 +62,10 @@ public:
     // A sample of the mix, made at half level, as it is heard: at full level, with what would
     // clip bent smoothly under full scale.
     static int16_t limit(int16_t mixed);
+    // A clip's file read and converted to the device's format, its buffer holding the
+    // converted samples and no more; null, with the mixer's reason, when it cannot be read.
+    // The device must be open.
+    static Mix_Chunk* loadClip(const char* path);
 
 private:
     // What the resampling effect of a channel reads; the audio thread alone touches position
