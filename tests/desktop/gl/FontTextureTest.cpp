@@ -45,7 +45,8 @@ std::vector<unsigned char> drawnText(const UiPainter& painter) {
 }
 
 // The atlas kept as one byte a pixel draws the UI's text exactly as the backend's own
-// four-byte texture did, and goes on doing so once the atlas's own pixels are gone.
+// four-byte texture did, and goes on doing so once the atlas's own pixels and the font file
+// it was baked from are gone.
 TEST(FontTextureTest, TextFromTheOneByteAtlasIsDrawnAsFromTheBackendsOwn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GlWindow window;
@@ -59,6 +60,7 @@ TEST(FontTextureTest, TextFromTheOneByteAtlasIsDrawnAsFromTheBackendsOwn) {
     {
         FontTexture texture;
         ImGui::GetIO().Fonts->ClearTexData();
+        ImGui::GetIO().Fonts->ClearInputData();
         EXPECT_TRUE(drawnText(painter) == before);
     }
     EXPECT_EQ(ImGui::GetIO().Fonts->TexID, nullptr) << "the texture gone, the atlas names none";
