@@ -176,8 +176,9 @@ std::unique_ptr<SoundPlayer::Clip> SoundPlayer::loadClip(const char* path) {
     const size_t frames = chunk->alen / kFrameBytes;
     std::vector<int16_t> stereo(frames * 2);
     std::memcpy(stereo.data(), chunk->abuf, stereo.size() * sizeof(int16_t));
-    // The mixer's converted clip, and the room its conversion took (eight times the bytes of a
-    // 22 kHz mono file), go as soon as the samples are copied out.
+    // The mixer's converted clip goes as soon as its samples are copied out, and with it the
+    // room its conversion took: the mixer keeps the whole working buffer, sixteen times the
+    // bytes of a 22 kHz mono file, of which the clip fills a quarter.
     Mix_FreeChunk(chunk);
     auto clip = std::make_unique<Clip>();
     bool same = true;
