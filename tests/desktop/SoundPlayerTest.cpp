@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -187,6 +189,73 @@ TEST_F(OpenSoundPlayer, TheNextScreensSourceOfTheSameTuneTakesItOver) {
     next->Stop();
     engine.runFrame(0.01);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// A 16-bit stereo WAV file at the device's rate, its left and right samples as given.
+std::string stereoFile(const std::vector<int16_t>& samples) {
+    const std::string path = ::testing::TempDir() + "/stereo.wav";
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(static_cast<char>(value >> (8 * i) & 0xFF));
+    };
+    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    put(36 + bytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // plain samples
+    put(2, 2);
+    put(SoundPlayer::kRate, 4);
+    put(SoundPlayer::kRate * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    out << "data";
+    put(bytes, 4);
+    for (int16_t s : samples)
+        put(static_cast<uint16_t>(s), 2);
+    return path;
+}
+
+// A clip loaded for playing holds the samples the mixer's conversion made, value for value, and
+// no more of them than it needs: one channel for a mono file (half the converted samples) and
+// two when the sides differ.
+TEST_F(OpenSoundPlayer, ALoadedClipKeepsItsConvertedSamplesInAsFewChannelsAsTheyNeed) {
+    std::vector<int16_t> sides;
+    for (int i = 0; i < 3000; ++i) {
+        sides.push_back(static_cast<int16_t>(i * 7 % 2000 - 1000));
+        sides.push_back(static_cast<int16_t>(i % 300 * 50));
+    }
+    struct Case {
+        std::string file;
+        int channels;
+    };
+    const std::string sounds = std::string(BUSLINE_CONTENT_DIR) + "/sounds/";
+    const std::vector<Case> cases = {{sounds + "type-tick.wav", 1},
+                                     {sounds + "engine-idle.wav", 1},
+                                     {sounds + "boarding.wav", 1},
+                                     {stereoFile(sides), 2}};
+    for (const Case& c : cases) {
+        Mix_Chunk* converted = Mix_LoadWAV(c.file.c_str());
+        std::unique_ptr<SoundPlayer::Clip> clip = SoundPlayer::loadClip(c.file.c_str());
+        ASSERT_TRUE(converted && clip) << c.file << ": " << Mix_GetError();
+        const auto* heard = reinterpret_cast<const int16_t*>(converted->abuf);
+        const size_t frames = converted->alen / 4;
+        EXPECT_EQ(clip->channels, c.channels) << c.file;
+        ASSERT_EQ(clip->frames(), frames) << c.file;
+        EXPECT_EQ(clip->samples.size(), frames * static_cast<size_t>(c.channels)) << c.file;
+        size_t differ = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            for (size_t side = 0; side < 2; ++side) {
+                const size_t k = c.channels == 2 ? side : 0;
+                differ +=
+                    clip->samples[i * static_cast<size_t>(c.channels) + k] != heard[2 * i + side];
+            }
+        }
+        EXPECT_EQ(differ, 0u) << c.file;
+        Mix_FreeChunk(converted);
+    }
+    EXPECT_EQ(SoundPlayer::loadClip("no-such-clip.wav"), nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/desktop/Dashboard.h"
+#include "app/desktop/FontTexture.h"
 #include "app/desktop/FrameThrottle.h"
 #include "app/desktop/FrameTimes.h"
 #include "app/desktop/GlWindow.h"
@@ -157,9 +158,15 @@ int DesktopApp::run() {
         return 1;
     }
     UiPainter painter;
-    // The font atlas's pixels live on in the texture made from them; its own copies go.
+    // The font atlas's pixels live on in the texture made from them; its own copies go, and
+    // so does the font file it was baked from (the glyphs' places and sizes stay).
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    FontTexture fontTexture;
     ImGui::GetIO().Fonts->ClearTexData();
+    ImGui::GetIO().Fonts->ClearInputData();
+    // Every shader is compiled by now: the driver's compiler lets go of the several megabytes
+    // it keeps for the next one (its library of built-in functions).
+    glReleaseShaderCompiler();
     FrameThrottle throttle;
     Minimap minimap;
     Dashboard dashboard;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -77,8 +78,7 @@ SoundPlayer::~SoundPlayer() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);
-    for (auto& [name, c] : m_chunks)
-        if (c) Mix_FreeChunk(c);
+    if (m_carrier) Mix_FreeChunk(m_carrier);
     for (auto& [name, m] : m_musics)
         if (m) Mix_FreeMusic(m);
     Mix_CloseAudio();
@@ -127,8 +127,10 @@ void SoundPlayer::resample(int /*channel*/, void* stream, int length, void* stat
         const double f = c.position - static_cast<double>(a);
         size_t b = a + 1;
         if (b >= c.frames) b = c.loop ? 0 : a;
+        const size_t n = c.channels;
         for (size_t side = 0; side < 2; ++side) {
-            const double s = c.data[2 * a + side] * (1 - f) + c.data[2 * b + side] * f;
+            const size_t k = n == 2 ? side : 0;  // a one-channel clip is heard on both sides
+            const double s = c.data[n * a + k] * (1 - f) + c.data[n * b + k] * f;
             out[2 * i + side] = static_cast<int16_t>(s * gain);
         }
         c.position += step;
@@ -149,11 +151,11 @@ std::optional<std::filesystem::path> SoundPlayer::file(const std::string& clip) 
 }
 
 template <class Sound, class Load>
-Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::string& clip,
-                           Load load) {
+const Sound& SoundPlayer::loaded(std::map<std::string, Sound>& cache, const std::string& clip,
+                                 Load load) {
     auto it = cache.find(clip);
     if (it != cache.end()) return it->second;
-    Sound* sound = nullptr;
+    Sound sound{};
     if (auto path = file(clip)) {
         // The mixer trusts a file's header, so a damaged one is refused before it gets there.
         if (std::string why = SoundFileCheck::problemOfFile(*path); !why.empty()) {
@@ -165,37 +167,67 @@ Sound* SoundPlayer::loaded(std::map<std::string, Sound*>& cache, const std::stri
                       << '\n';
         }
     }
-    cache.emplace(clip, sound);
-    return sound;
+    return cache.emplace(clip, std::move(sound)).first->second;
 }
 
-Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
-    return loaded(m_chunks, clip, [](const char* path) { return Mix_LoadWAV(path); });
+std::unique_ptr<SoundPlayer::Clip> SoundPlayer::loadClip(const char* path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (!chunk) return nullptr;
+    const size_t frames = chunk->alen / kFrameBytes;
+    std::vector<int16_t> stereo(frames * 2);
+    std::memcpy(stereo.data(), chunk->abuf, stereo.size() * sizeof(int16_t));
+    // The mixer's converted clip goes as soon as its samples are copied out, and with it the
+    // room its conversion took: the mixer keeps the whole working buffer, sixteen times the
+    // bytes of a 22 kHz mono file, of which the clip fills a quarter.
+    Mix_FreeChunk(chunk);
+    auto clip = std::make_unique<Clip>();
+    bool same = true;
+    for (size_t i = 0; i < frames && same; ++i)
+        same = stereo[2 * i] == stereo[2 * i + 1];
+    if (!same) {
+        clip->samples = std::move(stereo);
+        return clip;
+    }
+    clip->channels = 1;
+    clip->samples.resize(frames);
+    for (size_t i = 0; i < frames; ++i)
+        clip->samples[i] = stereo[2 * i];
+    return clip;
+}
+
+const SoundPlayer::Clip* SoundPlayer::clip(const std::string& name) {
+    return loaded(m_clips, name, &SoundPlayer::loadClip).get();
 }
 
 Mix_Music* SoundPlayer::musicFile(const std::string& clip) {
     return loaded(m_musics, clip, [](const char* path) { return Mix_LoadMUS(path); });
 }
 
-int SoundPlayer::start(Mix_Chunk* c, float pitch, bool loop) {
-    if (!c || c->alen < static_cast<Uint32>(kFrameBytes)) return -1;
+int SoundPlayer::start(const Clip* clip, float pitch, bool loop) {
+    if (!clip || clip->frames() == 0) return -1;
+    // Every channel plays one silent chunk, looping, which the effect replaces with the clip.
+    if (!m_carrier)
+        m_carrier = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_silence.data()),
+                                      static_cast<Uint32>(m_silence.size() * sizeof(int16_t)));
+    if (!m_carrier) return -1;
     auto free = std::find(m_busy.begin(), m_busy.end(), false);
     if (free == m_busy.end()) return -1;  // every channel taken: this sound is dropped
     const int channel = static_cast<int>(free - m_busy.begin());
     Mix_HaltChannel(channel);
     Mix_UnregisterAllEffects(channel);
     Channel& state = m_channels[static_cast<size_t>(channel)];
-    state.data = reinterpret_cast<const int16_t*>(c->abuf);
-    state.frames = c->alen / kFrameBytes;
+    state.data = clip->samples.data();
+    state.channels = static_cast<size_t>(clip->channels);
+    state.frames = clip->frames();
     state.position = 0;
     state.loop = loop;
     state.pitch.store(pitch);
     state.gain.store(0);
     state.done.store(false);
-    // The chunk itself loops under the effect, which decides what is heard and when it ends.
+    // The carrier loops under the effect, which decides what is heard and when it ends.
     Mix_RegisterEffect(channel, &SoundPlayer::resample, nullptr, &state);
     Mix_Volume(channel, MIX_MAX_VOLUME);
-    if (Mix_PlayChannel(channel, c, -1) < 0) {
+    if (Mix_PlayChannel(channel, m_carrier, -1) < 0) {
         Mix_UnregisterAllEffects(channel);
         return -1;
     }
@@ -235,11 +267,11 @@ void SoundPlayer::voices(bl::AudioSystem& audio, const std::optional<bl::Listene
             m_voices.erase(it);
             if (v.starts != source->starts()) {
                 halt(v.channel);
-                v.channel = start(chunk(source->clip), source->pitch, source->loop);
+                v.channel = start(clip(source->clip), source->pitch, source->loop);
                 v.starts = source->starts();
             }
         } else if (source->starts() > 0) {
-            v = Voice{h, source->starts(), start(chunk(source->clip), source->pitch, source->loop)};
+            v = Voice{h, source->starts(), start(clip(source->clip), source->pitch, source->loop)};
         } else {
             continue;  // only shots have made it busy
         }
@@ -273,7 +305,7 @@ void SoundPlayer::shots(bl::AudioSystem& audio, const std::optional<bl::Listener
     }
     for (const auto& [key, shot] : once) {
         const bl::AudioSource* source = shot->source.get();
-        const int channel = start(chunk(shot->clip), source->pitch, false);
+        const int channel = start(clip(shot->clip), source->pitch, false);
         if (channel < 0) continue;
         place(channel, *source, shot->volumeScale, listener, audio.listenerVolume());
         m_shotChannels.push_back(channel);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,12 +63,24 @@ public:
     // A sample of the mix, made at half level, as it is heard: at full level, with what would
     // clip bent smoothly under full scale.
     static int16_t limit(int16_t mixed);
+    // A clip as it is played: the mixer's conversion of its file to the device's format,
+    // 16 bits at the device's rate, kept as one channel when the two converted ones are the
+    // same (as from every mono file), as two otherwise.
+    struct Clip {
+        std::vector<int16_t> samples;
+        int channels = 2;
+        size_t frames() const { return samples.size() / static_cast<size_t>(channels); }
+    };
+    // A clip's file read for playing; null, with the mixer's reason, when it cannot be read.
+    // The device must be open.
+    static std::unique_ptr<Clip> loadClip(const char* path);
 
 private:
     // What the resampling effect of a channel reads; the audio thread alone touches position
     // while the channel plays.
     struct Channel {
-        const int16_t* data = nullptr;  // stereo frames in the device's format
+        const int16_t* data = nullptr;  // the clip's samples
+        size_t channels = 2;
         size_t frames = 0;
         double position = 0;
         bool loop = false;
@@ -84,8 +97,8 @@ private:
     // The clip's sound from the cache, read on first use; null, and reported once, when it
     // cannot be had.
     template <class Sound, class Load>
-    Sound* loaded(std::map<std::string, Sound*>& cache, const std::string& clip, Load load);
-    Mix_Chunk* chunk(const std::string& clip);
+    const Sound& loaded(std::map<std::string, Sound>& cache, const std::string& clip, Load load);
+    const Clip* clip(const std::string& name);
     Mix_Music* musicFile(const std::string& clip);
     std::optional<std::filesystem::path> file(const std::string& clip);
     // On the worker: SDL's audio, the device and the mixer's channels.
@@ -94,7 +107,7 @@ private:
     // At the first mix after the device opened: the one-shot sources still sounding in their
     // books count as heard, so only what is asked for from now on starts.
     void forgetClipsAskedBefore(bl::AudioSystem& audio);
-    int start(Mix_Chunk* chunk, float pitch, bool loop);
+    int start(const Clip* clip, float pitch, bool loop);
     void halt(int channel);
     void place(int channel, const bl::AudioSource& source, float volumeScale,
                const std::optional<bl::ListenerPose>& listener, float listenerVolume);
@@ -115,7 +128,9 @@ private:
     SDL_Thread* m_opener = nullptr;
     Device m_seen = Device::opening;
     bool m_paused = false;
-    std::map<std::string, Mix_Chunk*> m_chunks;  // null: the clip cannot be had
+    std::map<std::string, std::unique_ptr<Clip>> m_clips;  // null: the clip cannot be had
+    std::array<int16_t, 2 * 4096> m_silence{};             // the carrier's stereo frames
+    Mix_Chunk* m_carrier = nullptr;
     std::map<std::string, Mix_Music*> m_musics;
     std::array<Channel, kChannels> m_channels;
     std::array<bool, kChannels> m_busy{};
