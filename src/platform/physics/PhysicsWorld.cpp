@@ -389,6 +389,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     c.m_parts = std::move(parts);
     c.m_placedAt = pose;
     c.m_placedVersion = c.object().worldVersion();
+    m_placedDirty = true;
 }
 
 void PhysicsWorld::dropStandalone(Collider& c) {
@@ -396,6 +397,7 @@ void PhysicsWorld::dropStandalone(Collider& c) {
         m_world->removeCollisionObject(c.m_standalone.get());
         c.m_standalone.reset();
         m_rayGridDirty = true;
+        m_placedDirty = true;
     }
     c.m_parts = ShapeParts{};
     dropEntry(c.m_entry);
@@ -439,13 +441,16 @@ void PhysicsWorld::followObjects() {
         b.m_written = pose;
         b.m_writtenVersion = version;
     }
-    for (auto& h : m_colliders) {
-        Collider& c = *h;
-        if (!c.m_standalone) continue;
-        const uint32_t version = c.object().worldVersion();
-        if (version == c.m_placedVersion) continue;
+    if (m_placedDirty) listPlaced();
+    for (Placed& p : m_placed) {
+        const Object* o = p.object.get();
+        if (!o || o->worldVersion() == p.version) continue;
+        Collider* found = p.collider.get();
+        if (!found || !found->m_standalone) continue;
+        Collider& c = *found;
+        const uint32_t version = o->worldVersion();
+        p.version = c.m_placedVersion = version;
         const WorldPose pose = WorldPose::of(c.object());
-        c.m_placedVersion = version;
         if (!pose.movedFrom(c.m_placedAt)) continue;
         if (pose.scale != c.m_placedAt.scale) {
             buildStandalone(c);
@@ -456,6 +461,17 @@ void PhysicsWorld::followObjects() {
         m_world->updateSingleAabb(c.m_standalone.get());
         m_rayGridDirty = true;
         c.m_placedAt = pose;
+    }
+}
+
+void PhysicsWorld::listPlaced() {
+    m_placedDirty = false;
+    m_placed.clear();
+    for (auto& h : m_colliders) {
+        Collider* c = h.get();
+        if (c && c->m_standalone) {
+            m_placed.push_back({c->object().handle(), h, c->m_placedVersion});
+        }
     }
 }
 

@@ -115,6 +115,7 @@ private:
     void dropBulletBody(RigidBody& body);
 
     void followObjects();
+    void listPlaced();
     void applyDrag(double step);
     void writeBack();
     void reportPairs();
@@ -139,6 +140,15 @@ private:
 
     std::vector<Handle<RigidBody>> m_bodies;
     std::vector<Handle<Collider>> m_colliders;
+    // The standalone colliders in the order of m_colliders, with their objects beside them:
+    // each step looks at every one of them to see whether it moved, and most never do.
+    struct Placed {
+        ObjectHandle object;
+        Handle<Collider> collider;
+        uint32_t version;  // the object's world version when last placed or checked
+    };
+    std::vector<Placed> m_placed;
+    bool m_placedDirty = true;  // a collider came to stand alone or stopped
     bool m_layoutDirty = false;
     bool m_pending = false;  // something joined, left or changed since the last build
 
