@@ -11,6 +11,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionGroups.h"
+#include "platform/physics/GridBroadphase.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WorldPose.h"
 
@@ -112,7 +113,7 @@ struct PhysicsWorld::RayStack {
 PhysicsWorld::PhysicsWorld(Engine&)
     : m_config(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_broadphase(std::make_unique<GridBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get())),
