@@ -505,11 +505,8 @@ void PhysicsWorld::writeBack() {
 }
 
 void PhysicsWorld::reportPairs() {
-    struct Seen {
-        uint64_t key;
-        btScalar closest;
-    };
-    std::vector<Seen> seen;
+    std::vector<Seen>& seen = m_seen;
+    seen.clear();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -528,7 +525,8 @@ void PhysicsWorld::reportPairs() {
     });
 
     // Merge with the previous step's pairs, both sorted by key.
-    std::vector<Touch> now;
+    std::vector<Touch>& now = m_nextTouching;
+    now.clear();
     std::vector<uint64_t> began;
     std::vector<Touch> ended;
     size_t i = 0;
@@ -567,7 +565,7 @@ void PhysicsWorld::reportPairs() {
             ++j;
         }
     }
-    m_touching = std::move(now);
+    std::swap(m_touching, now);
 
     std::vector<Event> events;
     auto isTrigger = [&](uint64_t key) {

@@ -160,6 +160,13 @@ private:
         bool silent;  // its body lost a part: ends without a "left" unless seen again
     };
     std::vector<Touch> m_touching;  // sorted by key
+    // Each step's workspace, kept so that a step allocates nothing.
+    struct Seen {
+        uint64_t key;
+        float closest;
+    };
+    std::vector<Seen> m_seen;
+    std::vector<Touch> m_nextTouching;
 };
 
 }  // namespace bl
