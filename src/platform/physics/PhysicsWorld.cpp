@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/GridBroadphase.h"
+#include "platform/physics/MeshRayGrid.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WorldPose.h"
 
@@ -73,6 +74,12 @@ struct RayProbe {
         if (result.m_closestHitFraction == btScalar(0.f)) return;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape->getUserPointer()) {
+            static_cast<MeshRayGrid*>(shape->getUserPointer())
+                ->rayTest(fromTrans, toTrans, *object, result);
+            return;
+        }
         btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
                                         object->getWorldTransform(), result);
     }

@@ -1,0 +1,199 @@
+#include "platform/physics/MeshRayGrid.h"
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bl {
+
+namespace {
+
+// Hands each hit to the world's result callback as Bullet's ray test does: the normal turned
+// into world terms.
+struct Report : btTriangleRaycastCallback {
+    Report(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& into,
+           const btCollisionObject& hit, const btTransform& placed)
+        : btTriangleRaycastCallback(from, to, into.m_flags),
+          result(into),
+          object(hit),
+          transform(placed) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                       int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = transform.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult ray(&object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(ray, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+    const btTransform& transform;
+};
+
+int cell(float v) {
+    constexpr float kEdge = 1e6f;
+    const float c = std::floor(v / MeshRayGrid::kCell);
+    if (c > -kEdge && c < kEdge) return int(c);
+    return c >= kEdge ? int(kEdge) : -int(kEdge);
+}
+
+}  // namespace
+
+MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : m_shape(shape) {}
+
+MeshRayGrid::Range MeshRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) const {
+    return {cell(lo.x() - m_slack), cell(lo.z() - m_slack), cell(hi.x() + m_slack),
+            cell(hi.z() + m_slack)};
+}
+
+void MeshRayGrid::build() {
+    m_built = true;
+    const btOptimizedBvh& bvh = *m_shape.getOptimizedBvh();
+    auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    // A ray's bounds and a leaf's are rounded out to the tree's grid by up to two steps of it.
+    const unsigned short zero[3] = {0, 0, 0};
+    const unsigned short one[3] = {1, 1, 1};
+    const btVector3 step = bvh.unQuantize(one) - bvh.unQuantize(zero);
+    m_slack = 3 * std::max(step.x(), step.z()) + 0.01f;
+    // The root's escape index spans the whole tree; a lone leaf is the whole tree.
+    const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0; i < count; ++i) {
+        if (nodes[i].isLeafNode()) m_leaves.push_back(i);
+    }
+    m_seen.assign(size_t(count), 0);
+    for (int index : m_leaves) {
+        const btQuantizedBvhNode& node = nodes[index];
+        const Range r = cellsOf(bvh.unQuantize(node.m_quantizedAabbMin),
+                                bvh.unQuantize(node.m_quantizedAabbMax));
+        if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+            m_wide.push_back(index);
+            continue;
+        }
+        for (int x = r.x0; x <= r.x1; ++x) {
+            for (int z = r.z0; z <= r.z1; ++z)
+                m_cells[key(x, z)].push_back(index);
+        }
+    }
+}
+
+void MeshRayGrid::processNode(btTriangleCallback& callback, int part, int triangle) const {
+    // The triangle as Bullet's tree walk reads it from the mesh.
+    const btStridingMeshInterface& mesh = *m_shape.getMeshInterface();
+    const unsigned char* vertexBase;
+    int vertices;
+    PHY_ScalarType type;
+    int stride;
+    const unsigned char* indexBase;
+    int indexStride;
+    int faces;
+    PHY_ScalarType indexType;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertices, type, stride, &indexBase,
+                                          indexStride, faces, indexType, part);
+    const auto* indices = reinterpret_cast<const unsigned int*>(indexBase + triangle * indexStride);
+    const btVector3& scale = mesh.getScaling();
+    btVector3 corners[3];
+    for (int j = 2; j >= 0; --j) {
+        const int index =
+            indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(indices)[j]
+            : indexType == PHY_INTEGER ? int(indices[j])
+                                       : reinterpret_cast<const unsigned char*>(indices)[j];
+        if (type == PHY_FLOAT) {
+            const auto* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+            corners[j] = btVector3(v[0] * scale.getX(), v[1] * scale.getY(), v[2] * scale.getZ());
+        } else {
+            const auto* v = reinterpret_cast<const double*>(vertexBase + index * stride);
+            corners[j] = btVector3(btScalar(v[0]) * scale.getX(), btScalar(v[1]) * scale.getY(),
+                                   btScalar(v[2]) * scale.getZ());
+        }
+    }
+    callback.processTriangle(corners, part, triangle);
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+void MeshRayGrid::gather(const Range& r) {
+    ++m_query;
+    m_found.clear();
+    auto take = [&](int index) {
+        if (m_seen[size_t(index)] == m_query) return;
+        m_seen[size_t(index)] = m_query;
+        m_found.push_back(index);
+    };
+    if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+        for (int index : m_leaves)
+            take(index);
+        return;
+    }
+    for (int index : m_wide)
+        take(index);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        for (int z = r.z0; z <= r.z1; ++z) {
+            auto it = m_cells.find(key(x, z));
+            if (it == m_cells.end()) continue;
+            for (int index : it->second)
+                take(index);
+        }
+    }
+    // The walk meets leaves in the order they lie in the tree.
+    std::sort(m_found.begin(), m_found.end());
+}
+
+void MeshRayGrid::rayTest(const btTransform& rayFrom, const btTransform& rayTo,
+                          const btCollisionObject& object,
+                          btCollisionWorld::RayResultCallback& result) {
+    if (!m_built) build();
+    const btTransform& placed = object.getWorldTransform();
+    const btTransform toLocal = placed.inverse();
+    const btVector3 from = toLocal * rayFrom.getOrigin();
+    const btVector3 to = toLocal * rayTo.getOrigin();
+    Report report(from, to, result, object, placed);
+    report.m_hitFraction = result.m_closestHitFraction;
+
+    // The tree walk's ray: its inverse direction, and its bounds on the tree's grid.
+    btVector3 direction = to - from;
+    direction.normalize();
+    const btScalar lambdaMax = direction.dot(to - from);
+    for (int i = 0; i < 3; ++i) {
+        direction[i] =
+            direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+    }
+    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    btVector3 lo = from;
+    btVector3 hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    const btOptimizedBvh& bvh = *m_shape.getOptimizedBvh();
+    unsigned short qlo[3];
+    unsigned short qhi[3];
+    bvh.quantizeWithClamp(qlo, lo, 0);
+    bvh.quantizeWithClamp(qhi, hi, 1);
+
+    const Range r = cellsOf(lo, hi);
+    const std::vector<int>* leaves = &m_found;
+    if (r.x0 == r.x1 && r.z0 == r.z1 && m_wide.empty()) {
+        // A ray within one cell, as a wheel's is: its list holds each leaf once, in order.
+        auto it = m_cells.find(key(r.x0, r.z0));
+        if (it == m_cells.end()) return;
+        leaves = &it->second;
+    } else {
+        gather(r);
+    }
+    auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+    for (int index : *leaves) {
+        const btQuantizedBvhNode& node = nodes[index];
+        if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, node.m_quantizedAabbMin,
+                                                   node.m_quantizedAabbMax)) {
+            continue;
+        }
+        const btVector3 bounds[2] = {bvh.unQuantize(node.m_quantizedAabbMin),
+                                     bvh.unQuantize(node.m_quantizedAabbMax)};
+        btScalar param = 1.0;
+        if (!btRayAabb2(from, direction, sign, bounds, param, 0.0f, lambdaMax)) continue;
+        processNode(report, node.getPartId(), node.getTriangleIndex());
+    }
+}
+
+}  // namespace bl
