@@ -9,14 +9,6 @@ namespace bl {
 
 namespace {
 
-// Far-off or undefined bounds land on the edge of a range wide enough to be kept apart.
-int cell(float v) {
-    constexpr float kEdge = 1e6f;
-    const float c = std::floor(v / GridBroadphase::kCell);
-    if (c > -kEdge && c < kEdge) return int(c);
-    return c >= kEdge ? int(kEdge) : -int(kEdge);
-}
-
 // Bullet's own pairing of two leaves, for the walk of the moving tree.
 struct Pairing : btDbvt::ICollide {
     explicit Pairing(btDbvtBroadphase& into) : broadphase(into) {}
@@ -31,12 +23,8 @@ struct Pairing : btDbvt::ICollide {
 
 }  // namespace
 
-bool GridBroadphase::Range::wide() const {
-    return int64_t(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells;
-}
-
-GridBroadphase::Range GridBroadphase::cellsOf(const btDbvtVolume& v) {
-    return {cell(v.Mins().x()), cell(v.Mins().z()), cell(v.Maxs().x()), cell(v.Maxs().z())};
+GroundCells GridBroadphase::cellsOf(const btDbvtVolume& v) {
+    return GroundCells::of(v.Mins().x(), v.Mins().z(), v.Maxs().x(), v.Maxs().z(), kCell);
 }
 
 void GridBroadphase::rest(btDbvtProxy* proxy) {
@@ -53,15 +41,12 @@ void GridBroadphase::rest(btDbvtProxy* proxy) {
     r.volume = proxy->leaf->volume;
     r.seen = 0;
     m_slotOf[proxy] = slot;
-    const Range range = cellsOf(r.volume);
-    if (range.wide()) {
+    const GroundCells range = cellsOf(r.volume);
+    if (range.count() > kMaxCells) {
         m_wide.push_back(slot);
         return;
     }
-    for (int x = range.x0; x <= range.x1; ++x) {
-        for (int z = range.z0; z <= range.z1; ++z)
-            m_cells[key(x, z)].push_back(slot);
-    }
+    range.each([&](uint64_t key) { m_cells[key].push_back(slot); });
 }
 
 void GridBroadphase::wake(btDbvtProxy* proxy) {
@@ -73,14 +58,11 @@ void GridBroadphase::wake(btDbvtProxy* proxy) {
     auto drop = [slot](std::vector<uint32_t>& list) {
         list.erase(std::find(list.begin(), list.end(), slot));
     };
-    const Range range = cellsOf(r.volume);
-    if (range.wide()) {
+    const GroundCells range = cellsOf(r.volume);
+    if (range.count() > kMaxCells) {
         drop(m_wide);
     } else {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            for (int z = range.z0; z <= range.z1; ++z)
-                drop(m_cells[key(x, z)]);
-        }
+        range.each([&](uint64_t key) { drop(m_cells[key]); });
     }
     r.proxy = nullptr;
     m_free.push_back(slot);
@@ -131,20 +113,18 @@ void GridBroadphase::meetResting(btDbvtProxy* proxy) {
     };
     for (uint32_t slot : m_wide)
         take(slot);
-    const Range range = cellsOf(volume);
-    if (range.wide()) {
+    const GroundCells range = cellsOf(volume);
+    if (range.count() > kMaxCells) {
         for (uint32_t slot = 0; slot < m_resting.size(); ++slot) {
             if (m_resting[slot].proxy) take(slot);
         }
     } else {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            for (int z = range.z0; z <= range.z1; ++z) {
-                auto it = m_cells.find(key(x, z));
-                if (it == m_cells.end()) continue;
-                for (uint32_t slot : it->second)
-                    take(slot);
-            }
-        }
+        range.each([&](uint64_t key) {
+            auto it = m_cells.find(key);
+            if (it == m_cells.end()) return;
+            for (uint32_t slot : it->second)
+                take(slot);
+        });
     }
     // The walk counts every leaf it meets; the pair cache refuses the pairs its filter rules
     // out and keeps those it already has as they are, so only new pairs depend on the order.

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/GroundCells.h"
+
 namespace bl {
 
 // Bullet's two-tree broadphase with a ground grid over its tree of resting leaves (the static
@@ -26,18 +28,13 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-        bool wide() const;
-    };
     struct Resting {
         btDbvtProxy* proxy = nullptr;  // null while the slot is free
         btDbvtVolume volume;
         uint32_t seen = 0;  // the query that last found it
     };
 
-    static Range cellsOf(const btDbvtVolume& volume);
-    static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+    static GroundCells cellsOf(const btDbvtVolume& volume);
     void rest(btDbvtProxy* proxy);
     void wake(btDbvtProxy* proxy);
     // What Bullet's walk of the resting tree does for a leaf that moved.

@@ -33,20 +33,13 @@ struct Report : btTriangleRaycastCallback {
     const btTransform& transform;
 };
 
-int cell(float v) {
-    constexpr float kEdge = 1e6f;
-    const float c = std::floor(v / MeshRayGrid::kCell);
-    if (c > -kEdge && c < kEdge) return int(c);
-    return c >= kEdge ? int(kEdge) : -int(kEdge);
-}
-
 }  // namespace
 
 MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : m_shape(shape) {}
 
-MeshRayGrid::Range MeshRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) const {
-    return {cell(lo.x() - m_slack), cell(lo.z() - m_slack), cell(hi.x() + m_slack),
-            cell(hi.z() + m_slack)};
+GroundCells MeshRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) const {
+    return GroundCells::of(lo.x() - m_slack, lo.z() - m_slack, hi.x() + m_slack, hi.z() + m_slack,
+                           kCell);
 }
 
 void MeshRayGrid::build() {
@@ -67,16 +60,13 @@ void MeshRayGrid::build() {
     m_seen.assign(size_t(count), 0);
     for (int index : m_leaves) {
         const btQuantizedBvhNode& node = nodes[index];
-        const Range r = cellsOf(bvh.unQuantize(node.m_quantizedAabbMin),
-                                bvh.unQuantize(node.m_quantizedAabbMax));
-        if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+        const GroundCells r = cellsOf(bvh.unQuantize(node.m_quantizedAabbMin),
+                                      bvh.unQuantize(node.m_quantizedAabbMax));
+        if (r.count() > kMaxCells) {
             m_wide.push_back(index);
             continue;
         }
-        for (int x = r.x0; x <= r.x1; ++x) {
-            for (int z = r.z0; z <= r.z1; ++z)
-                m_cells[key(x, z)].push_back(index);
-        }
+        r.each([&](uint64_t key) { m_cells[key].push_back(index); });
     }
 }
 
@@ -114,7 +104,7 @@ void MeshRayGrid::processNode(btTriangleCallback& callback, int part, int triang
     mesh.unLockReadOnlyVertexBase(part);
 }
 
-void MeshRayGrid::gather(const Range& r) {
+void MeshRayGrid::gather(const GroundCells& r) {
     ++m_query;
     m_found.clear();
     auto take = [&](int index) {
@@ -122,21 +112,19 @@ void MeshRayGrid::gather(const Range& r) {
         m_seen[size_t(index)] = m_query;
         m_found.push_back(index);
     };
-    if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+    if (r.count() > kMaxCells) {
         for (int index : m_leaves)
             take(index);
         return;
     }
     for (int index : m_wide)
         take(index);
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int z = r.z0; z <= r.z1; ++z) {
-            auto it = m_cells.find(key(x, z));
-            if (it == m_cells.end()) continue;
-            for (int index : it->second)
-                take(index);
-        }
-    }
+    r.each([&](uint64_t key) {
+        auto it = m_cells.find(key);
+        if (it == m_cells.end()) return;
+        for (int index : it->second)
+            take(index);
+    });
     // The walk meets leaves in the order they lie in the tree.
     std::sort(m_found.begin(), m_found.end());
 }
@@ -171,11 +159,11 @@ void MeshRayGrid::rayTest(const btTransform& rayFrom, const btTransform& rayTo,
     bvh.quantizeWithClamp(qlo, lo, 0);
     bvh.quantizeWithClamp(qhi, hi, 1);
 
-    const Range r = cellsOf(lo, hi);
+    const GroundCells r = cellsOf(lo, hi);
     const std::vector<int>* leaves = &m_found;
-    if (r.x0 == r.x1 && r.z0 == r.z1 && m_wide.empty()) {
+    if (r.single() && m_wide.empty()) {
         // A ray within one cell, as a wheel's is: its list holds each leaf once, in order.
-        auto it = m_cells.find(key(r.x0, r.z0));
+        auto it = m_cells.find(GroundCells::key(r.x0, r.z0));
         if (it == m_cells.end()) return;
         leaves = &it->second;
     } else {

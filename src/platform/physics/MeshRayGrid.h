@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/GroundCells.h"
+
 namespace bl {
 
 // A ray test against one triangle mesh that finds the triangles near the ray through a ground
@@ -26,14 +28,10 @@ public:
                  const btCollisionObject& object, btCollisionWorld::RayResultCallback& result);
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    Range cellsOf(const btVector3& lo, const btVector3& hi) const;
-    static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+    GroundCells cellsOf(const btVector3& lo, const btVector3& hi) const;
     void build();
     // The leaves filed in the cells of r, each once, in the walk's order, into m_found.
-    void gather(const Range& r);
+    void gather(const GroundCells& r);
     void processNode(btTriangleCallback& callback, int part, int triangle) const;
 
     btBvhTriangleMeshShape& m_shape;

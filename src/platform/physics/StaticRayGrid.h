@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/GroundCells.h"
+
 // Bullet's types are only named here; its headers stay inside the physics sources.
 class btCollisionObject;
 class btVector3;
@@ -27,12 +29,8 @@ public:
     void visit(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    static Range cellsOf(const btVector3& lo, const btVector3& hi);
-    static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-    void visitRange(const Range& r, std::vector<uint32_t>& found);
+    static GroundCells cellsOf(const btVector3& lo, const btVector3& hi);
+    void visitRange(const GroundCells& r, std::vector<uint32_t>& found);
 
     std::vector<const btCollisionObject*> m_objects;
     std::vector<uint32_t> m_seen;  // the query that last found each object
