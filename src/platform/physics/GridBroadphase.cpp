@@ -36,6 +36,7 @@ void GridBroadphase::rest(btDbvtProxy* proxy) {
         slot = m_free.back();
         m_free.pop_back();
     }
+    ++m_restingChanges;
     Resting& r = m_resting[slot];
     r.proxy = proxy;
     r.volume = proxy->leaf->volume;
@@ -52,6 +53,7 @@ void GridBroadphase::rest(btDbvtProxy* proxy) {
 void GridBroadphase::wake(btDbvtProxy* proxy) {
     auto it = m_slotOf.find(proxy);
     if (it == m_slotOf.end()) return;
+    ++m_restingChanges;
     const uint32_t slot = it->second;
     m_slotOf.erase(it);
     Resting& r = m_resting[slot];

@@ -26,6 +26,8 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     // Bullet moves the leaves that stood still for two rounds into the resting tree here.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Changes whenever a leaf joins the resting tree or leaves it.
+    uint32_t restingChanges() const { return m_restingChanges; }
 
 private:
     struct Resting {
@@ -48,6 +50,7 @@ private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> m_cells;
     std::vector<uint32_t> m_wide;
     uint32_t m_query = 0;
+    uint32_t m_restingChanges = 0;
     std::vector<uint32_t> m_found;
     std::vector<btDbvtProxy*> m_fresh;
     std::vector<btDbvtProxy*> m_settling;

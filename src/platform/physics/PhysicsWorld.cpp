@@ -124,7 +124,7 @@ PhysicsWorld::PhysicsWorld(Engine&)
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get())),
-      m_dbvt(static_cast<btDbvtBroadphase*>(m_broadphase.get())),
+      m_dbvt(static_cast<GridBroadphase*>(m_broadphase.get())),
       m_rayStack(std::make_unique<RayStack>()) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Static pieces are many and still: their bounds are refreshed only when one moves.
@@ -138,6 +138,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::dynamics() { return *m_world; }
 // --- joining and leaving ---
 
 void PhysicsWorld::addBody(RigidBody& body) {
+    ++m_bodyChanges;
     body.m_joined = true;
     body.m_dirty = true;
     m_bodies.push_back(body.handle<RigidBody>());
@@ -146,6 +147,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
+    ++m_bodyChanges;
     body.m_joined = false;
     dropBulletBody(body);
     std::erase_if(m_bodies, [&](const Handle<RigidBody>& h) { return !h || h.get() == &body; });
@@ -239,6 +241,7 @@ void PhysicsWorld::update() {
     }
     if (!m_pending) return;
     m_pending = false;
+    ++m_bodyChanges;
     prune(m_bodies);
     prune(m_colliders);
     if (m_layoutDirty) {
@@ -265,6 +268,7 @@ void PhysicsWorld::update() {
 }
 
 void PhysicsWorld::buildBody(RigidBody& b) {
+    ++m_bodyChanges;
     b.rememberSettings();
     const WorldPose pose = WorldPose::of(b.object());
     const glm::vec3 origin = pose.position + pose.rotation * b.centerOfMassOffset;
@@ -344,6 +348,7 @@ void PhysicsWorld::buildBody(RigidBody& b) {
 }
 
 void PhysicsWorld::dropBulletBody(RigidBody& b) {
+    ++m_bodyChanges;
     if (b.m_body) {
         if (b.m_body->isInWorld()) m_world->removeRigidBody(b.m_body.get());
         b.m_body.reset();
@@ -637,11 +642,12 @@ std::optional<RaycastHit> PhysicsWorld::trace(
     lo.setMin(to);
     hi.setMax(to);
     m_rayGrid.visit(lo, hi, fixed);
-    for (auto& h : m_bodies) {
-        if (const RigidBody* b = h.get(); b && b->m_body && b->m_body->isInWorld()) {
-            fixed(b->m_body.get());
-        }
+    if (!m_restingKnown || m_restingFor != m_dbvt->restingChanges() ||
+        m_restingBodyChanges != m_bodyChanges) {
+        listRestingBodies();
     }
+    for (const btCollisionObject* body : m_restingBodies)
+        fixed(body);
     if (!ray.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.point = toGlm(ray.m_hitPointWorld);
@@ -650,6 +656,21 @@ std::optional<RaycastHit> PhysicsWorld::trace(
     if (Object* o = reporterOf(*ray.m_collisionObject)) hit.object = o->handle();
     hit.body = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
     return hit;
+}
+
+void PhysicsWorld::listRestingBodies() {
+    m_restingKnown = true;
+    m_restingFor = m_dbvt->restingChanges();
+    m_restingBodyChanges = m_bodyChanges;
+    m_restingBodies.clear();
+    for (auto& h : m_bodies) {
+        const RigidBody* b = h.get();
+        if (!b || !b->m_body || !b->m_body->isInWorld()) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->m_body->getBroadphaseHandle());
+        if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+            m_restingBodies.push_back(b->m_body.get());
+        }
+    }
 }
 
 void PhysicsWorld::rebuildRayGrid() {
