@@ -64,8 +64,8 @@ struct RayProbe {
         }
         lambdaMax = dir.dot(end - start);
     }
-    bool crosses(const btDbvtVolume& volume) const {
-        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    bool crosses(const btVector3& lo, const btVector3& hi) const {
+        const btVector3 bounds[2] = {lo, hi};
         btScalar tmin = 1.f;
         return btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax);
     }
@@ -631,17 +631,24 @@ std::optional<RaycastHit> PhysicsWorld::trace(
                          probe.lambdaMax, btVector3(0, 0, 0), btVector3(0, 0, 0), m_rayStack->nodes,
                          moving);
     // What rests in the fixed tree: static pieces near the ray, and bodies that have not
-    // moved for a while (asleep, or kinematic and still).
+    // moved for a while (asleep, or kinematic and still). A resting leaf's bounds are its
+    // proxy's; a static piece still in the moving tree may be tested twice, which changes
+    // nothing, as only a strictly nearer hit replaces the one found.
+    auto resting = [&](const btBroadphaseProxy* piece) {
+        if (probe.crosses(piece->m_aabbMin, piece->m_aabbMax)) probe.test(piece, ray);
+    };
     auto fixed = [&](const btCollisionObject* object) {
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
         if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
-        if (probe.crosses(proxy->leaf->volume)) probe.test(proxy, ray);
+        if (probe.crosses(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs())) {
+            probe.test(proxy, ray);
+        }
     };
     btVector3 lo = from;
     btVector3 hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    m_rayGrid.visit(lo, hi, fixed);
+    m_rayGrid.visit(lo, hi, resting);
     if (!m_restingKnown || m_restingFor != m_dbvt->restingChanges() ||
         m_restingBodyChanges != m_bodyChanges) {
         listRestingBodies();
@@ -680,7 +687,7 @@ void PhysicsWorld::rebuildRayGrid() {
         const Collider* c = h.get();
         if (!c || !c->m_standalone || c->trigger()) continue;
         const btBroadphaseProxy* proxy = c->m_standalone->getBroadphaseHandle();
-        if (proxy) m_rayGrid.add(c->m_standalone.get(), proxy->m_aabbMin, proxy->m_aabbMax);
+        if (proxy) m_rayGrid.add(proxy, proxy->m_aabbMin, proxy->m_aabbMax);
     }
 }
 

@@ -26,9 +26,9 @@ GroundCells StaticRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) {
                            kCell);
 }
 
-void StaticRayGrid::add(const btCollisionObject* object, const btVector3& lo, const btVector3& hi) {
+void StaticRayGrid::add(const btBroadphaseProxy* piece, const btVector3& lo, const btVector3& hi) {
     const uint32_t index = uint32_t(m_objects.size());
-    m_objects.push_back(object);
+    m_objects.push_back(piece);
     m_seen.push_back(0);
     const GroundCells r = cellsOf(lo, hi);
     if (r.count() > kMaxCells) {
