@@ -341,7 +341,9 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     }
     b.m_pendingVelocity = b.m_pendingForce = glm::vec3(0.0f);
     b.m_written = pose;
+    b.m_writtenPending = false;
     b.m_writtenVersion = b.object().worldVersion();
+    ++b.m_builds;
     // The old shape goes only now that Bullet holds the new one.
     b.m_shape = std::move(shape);
     b.m_parts = std::move(parts);
@@ -437,7 +439,7 @@ void PhysicsWorld::followObjects() {
         const uint32_t version = b.object().worldVersion();
         if (version == b.m_writtenVersion) continue;
         const WorldPose pose = WorldPose::of(b.object());
-        if (!b.isKinematic && !pose.movedFrom(b.m_written)) {
+        if (!b.isKinematic && !pose.movedFrom(b.written())) {
             b.m_writtenVersion = version;
             continue;
         }
@@ -452,6 +454,7 @@ void PhysicsWorld::followObjects() {
             m_world->updateSingleAabb(b.m_body.get());
         }
         b.m_written = pose;
+        b.m_writtenPending = false;
         b.m_writtenVersion = version;
     }
     if (m_placedDirty) listPlaced();
@@ -511,7 +514,8 @@ void PhysicsWorld::writeBack() {
         const glm::quat rotation = toGlm(t.getRotation());
         b.object().setRotation(rotation);
         b.object().setPosition(toGlm(t.getOrigin()) - rotation * b.centerOfMassOffset);
-        b.m_written = WorldPose::of(b.object());
+        b.m_writtenMatrix = b.object().worldMatrix();
+        b.m_writtenPending = true;
         b.m_writtenVersion = b.object().worldVersion();
     }
 }
