@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace bl {
 
@@ -83,7 +84,8 @@ void MeshRayGrid::processNode(btTriangleCallback& callback, int part, int triang
     PHY_ScalarType indexType;
     mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertices, type, stride, &indexBase,
                                           indexStride, faces, indexType, part);
-    const auto* indices = reinterpret_cast<const unsigned int*>(indexBase + triangle * indexStride);
+    const auto* indices =
+        reinterpret_cast<const unsigned int*>(indexBase + ptrdiff_t(triangle) * indexStride);
     const btVector3& scale = mesh.getScaling();
     btVector3 corners[3];
     for (int j = 2; j >= 0; --j) {
@@ -92,10 +94,10 @@ void MeshRayGrid::processNode(btTriangleCallback& callback, int part, int triang
             : indexType == PHY_INTEGER ? int(indices[j])
                                        : reinterpret_cast<const unsigned char*>(indices)[j];
         if (type == PHY_FLOAT) {
-            const auto* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+            const auto* v = reinterpret_cast<const float*>(vertexBase + ptrdiff_t(index) * stride);
             corners[j] = btVector3(v[0] * scale.getX(), v[1] * scale.getY(), v[2] * scale.getZ());
         } else {
-            const auto* v = reinterpret_cast<const double*>(vertexBase + index * stride);
+            const auto* v = reinterpret_cast<const double*>(vertexBase + ptrdiff_t(index) * stride);
             corners[j] = btVector3(btScalar(v[0]) * scale.getX(), btScalar(v[1]) * scale.getY(),
                                    btScalar(v[2]) * scale.getZ());
         }

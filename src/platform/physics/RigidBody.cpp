@@ -3,7 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletMath.h"
@@ -85,15 +87,18 @@ bool RigidBody::worldBounds(glm::vec3& min, glm::vec3& max) const {
     // The same shape placed the same way has the same bounds.
     float placement[16];
     m_body->getWorldTransform().getOpenGLMatrix(placement);
-    if (!m_boundsKnown || m_boundsBuild != m_builds ||
-        std::memcmp(placement, m_boundsPlacement, sizeof(placement)) != 0) {
+    // Bit for bit: a zero's sign can carry through to the bounds.
+    const bool same = std::equal(
+        std::begin(placement), std::end(placement), std::begin(m_boundsPlacement),
+        [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); });
+    if (!m_boundsKnown || m_boundsBuild != m_builds || !same) {
         btVector3 lo, hi;
         m_body->getAabb(lo, hi);
         m_boundsMin = toGlm(lo);
         m_boundsMax = toGlm(hi);
         m_boundsBuild = m_builds;
         m_boundsKnown = true;
-        std::memcpy(m_boundsPlacement, placement, sizeof(placement));
+        std::copy(std::begin(placement), std::end(placement), std::begin(m_boundsPlacement));
     }
     min = m_boundsMin;
     max = m_boundsMax;
