@@ -11,6 +11,9 @@ namespace bl {
 
 namespace {
 
+constexpr float kSmallestCell = 4;  // metres
+constexpr float kLargestCell = 256;
+
 // Hands each hit to the world's result callback as Bullet's ray test does: the normal turned
 // into world terms.
 struct Report : btTriangleRaycastCallback {
@@ -40,7 +43,7 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : m_shape(shape) {}
 
 GroundCells MeshRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) const {
     return GroundCells::of(lo.x() - m_slack, lo.z() - m_slack, hi.x() + m_slack, hi.z() + m_slack,
-                           kCell);
+                           m_cell);
 }
 
 void MeshRayGrid::build() {
@@ -59,6 +62,19 @@ void MeshRayGrid::build() {
         if (nodes[i].isLeafNode()) m_leaves.push_back(i);
     }
     m_seen.assign(size_t(count), 0);
+    // Cells a quarter as wide as the triangles: a short ray looks in one and meets few, and
+    // each triangle is filed in a few dozen cells at most.
+    double across = 0;
+    for (int index : m_leaves) {
+        const btQuantizedBvhNode& node = nodes[index];
+        const btVector3 size =
+            bvh.unQuantize(node.m_quantizedAabbMax) - bvh.unQuantize(node.m_quantizedAabbMin);
+        across += std::max(size.x(), size.z());
+    }
+    if (!m_leaves.empty()) {
+        m_cell =
+            std::clamp(float(across / double(m_leaves.size())) / 4, kSmallestCell, kLargestCell);
+    }
     for (int index : m_leaves) {
         const btQuantizedBvhNode& node = nodes[index];
         const GroundCells r = cellsOf(bvh.unQuantize(node.m_quantizedAabbMin),

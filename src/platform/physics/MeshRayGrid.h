@@ -18,7 +18,6 @@ namespace bl {
 // order, so the nearest hit is the one Bullet's ray test finds, to the bit.
 class MeshRayGrid {
 public:
-    static constexpr float kCell = 8;  // metres, in the mesh's own frame
     static constexpr int kMaxCells = 64;
 
     explicit MeshRayGrid(btBvhTriangleMeshShape& shape);
@@ -36,6 +35,7 @@ private:
 
     btBvhTriangleMeshShape& m_shape;
     bool m_built = false;
+    float m_cell = 8;   // metres, in the mesh's own frame, set by the size of its triangles
     float m_slack = 0;  // beyond the rounding of the tree's bounds and the ray's
     // Leaves by their node index in the tree, which is the order the walk meets them in.
     std::vector<int> m_leaves;
