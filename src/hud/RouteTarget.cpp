@@ -110,7 +110,12 @@ std::optional<RouteTarget::Found> RouteTarget::next(glm::vec3 from) {
 
 std::vector<glm::vec3> RouteTarget::wayTo(glm::vec3 from, glm::vec3 to) const {
     const float length = m_route.length();
-    const float end = m_route.project(to, 0, length);
+    if (!m_endKnown || to != m_endFor) {
+        m_end = m_route.project(to, 0, length);
+        m_endFor = to;
+        m_endKnown = true;
+    }
+    const float end = m_end;
     // Where a route comes back through a crossing it passed before, the bus is on the pass
     // that leads to its target, not a later one; a little past the target still counts, for a
     // bus that overshot it.

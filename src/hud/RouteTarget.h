@@ -70,6 +70,11 @@ private:
     std::vector<Place> m_places;
     std::vector<bl::Handle<bl::CutScene>> m_cutScenes;
     bl::Polyline m_route;
+    // The route's point beside the last target the way was asked to: a target stays where it
+    // is for many frames, and finding it walks the whole route.
+    mutable glm::vec3 m_endFor{0.0f};
+    mutable float m_end = 0;
+    mutable bool m_endKnown = false;
 };
 
 }  // namespace busline

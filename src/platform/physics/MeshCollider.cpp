@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/MeshRayGrid.h"
 
 namespace bl {
 
@@ -19,6 +20,16 @@ constexpr float kTile = 40;
 constexpr int kMostTiles = 256;
 
 int tilesAlong(float size) { return std::clamp(int(std::ceil(size / kTile)), 1, kMostTiles); }
+
+// The mesh's shape, with the grid that the world's rays meet it through.
+ShapeParts withRayGrid(ShapeParts parts) {
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(parts.mesh.get(), true);
+    auto grid = std::make_shared<MeshRayGrid>(*shape);
+    shape->setUserPointer(grid.get());
+    parts.data = std::move(grid);
+    parts.shape = std::move(shape);
+    return parts;
+}
 
 }  // namespace
 
@@ -47,9 +58,8 @@ ShapeParts MeshCollider::makeShape(const glm::vec3& scale) const {
                 mesh->addTriangle(corner(i, k), corner(i + 1, k + 1), corner(i + 1, k));
             }
         }
-        parts.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
         parts.mesh = std::move(mesh);
-        return parts;
+        return withRayGrid(std::move(parts));
     }
     const std::string where = "MeshCollider on " + object().path();
     if (triangles.empty() || triangles.size() % 3 != 0) {
@@ -71,9 +81,8 @@ ShapeParts MeshCollider::makeShape(const glm::vec3& scale) const {
                           toBullet(vertices[size_t(triangles[i + 1])] * scale),
                           toBullet(vertices[size_t(triangles[i + 2])] * scale));
     }
-    parts.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     parts.mesh = std::move(mesh);
-    return parts;
+    return withRayGrid(std::move(parts));
 }
 
 }  // namespace bl

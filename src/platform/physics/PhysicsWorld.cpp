@@ -11,6 +11,8 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionGroups.h"
+#include "platform/physics/GridBroadphase.h"
+#include "platform/physics/MeshRayGrid.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WorldPose.h"
 
@@ -62,8 +64,8 @@ struct RayProbe {
         }
         lambdaMax = dir.dot(end - start);
     }
-    bool crosses(const btDbvtVolume& volume) const {
-        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    bool crosses(const btVector3& lo, const btVector3& hi) const {
+        const btVector3 bounds[2] = {lo, hi};
         btScalar tmin = 1.f;
         return btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax);
     }
@@ -72,6 +74,12 @@ struct RayProbe {
         if (result.m_closestHitFraction == btScalar(0.f)) return;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape->getUserPointer()) {
+            static_cast<MeshRayGrid*>(shape->getUserPointer())
+                ->rayTest(fromTrans, toTrans, *object, result);
+            return;
+        }
         btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
                                         object->getWorldTransform(), result);
     }
@@ -112,11 +120,11 @@ struct PhysicsWorld::RayStack {
 PhysicsWorld::PhysicsWorld(Engine&)
     : m_config(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_broadphase(std::make_unique<GridBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get())),
-      m_dbvt(static_cast<btDbvtBroadphase*>(m_broadphase.get())),
+      m_dbvt(static_cast<GridBroadphase*>(m_broadphase.get())),
       m_rayStack(std::make_unique<RayStack>()) {
     m_world->setGravity(btVector3(0, -9.81f, 0));
     // Static pieces are many and still: their bounds are refreshed only when one moves.
@@ -130,6 +138,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::dynamics() { return *m_world; }
 // --- joining and leaving ---
 
 void PhysicsWorld::addBody(RigidBody& body) {
+    ++m_bodyChanges;
     body.m_joined = true;
     body.m_dirty = true;
     m_bodies.push_back(body.handle<RigidBody>());
@@ -138,6 +147,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
+    ++m_bodyChanges;
     body.m_joined = false;
     dropBulletBody(body);
     std::erase_if(m_bodies, [&](const Handle<RigidBody>& h) { return !h || h.get() == &body; });
@@ -231,6 +241,7 @@ void PhysicsWorld::update() {
     }
     if (!m_pending) return;
     m_pending = false;
+    ++m_bodyChanges;
     prune(m_bodies);
     prune(m_colliders);
     if (m_layoutDirty) {
@@ -257,6 +268,7 @@ void PhysicsWorld::update() {
 }
 
 void PhysicsWorld::buildBody(RigidBody& b) {
+    ++m_bodyChanges;
     b.rememberSettings();
     const WorldPose pose = WorldPose::of(b.object());
     const glm::vec3 origin = pose.position + pose.rotation * b.centerOfMassOffset;
@@ -329,13 +341,16 @@ void PhysicsWorld::buildBody(RigidBody& b) {
     }
     b.m_pendingVelocity = b.m_pendingForce = glm::vec3(0.0f);
     b.m_written = pose;
+    b.m_writtenPending = false;
     b.m_writtenVersion = b.object().worldVersion();
+    ++b.m_builds;
     // The old shape goes only now that Bullet holds the new one.
     b.m_shape = std::move(shape);
     b.m_parts = std::move(parts);
 }
 
 void PhysicsWorld::dropBulletBody(RigidBody& b) {
+    ++m_bodyChanges;
     if (b.m_body) {
         if (b.m_body->isInWorld()) m_world->removeRigidBody(b.m_body.get());
         b.m_body.reset();
@@ -389,6 +404,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     c.m_parts = std::move(parts);
     c.m_placedAt = pose;
     c.m_placedVersion = c.object().worldVersion();
+    m_placedDirty = true;
 }
 
 void PhysicsWorld::dropStandalone(Collider& c) {
@@ -396,6 +412,7 @@ void PhysicsWorld::dropStandalone(Collider& c) {
         m_world->removeCollisionObject(c.m_standalone.get());
         c.m_standalone.reset();
         m_rayGridDirty = true;
+        m_placedDirty = true;
     }
     c.m_parts = ShapeParts{};
     dropEntry(c.m_entry);
@@ -422,7 +439,7 @@ void PhysicsWorld::followObjects() {
         const uint32_t version = b.object().worldVersion();
         if (version == b.m_writtenVersion) continue;
         const WorldPose pose = WorldPose::of(b.object());
-        if (!b.isKinematic && !pose.movedFrom(b.m_written)) {
+        if (!b.isKinematic && !pose.movedFrom(b.written())) {
             b.m_writtenVersion = version;
             continue;
         }
@@ -437,15 +454,19 @@ void PhysicsWorld::followObjects() {
             m_world->updateSingleAabb(b.m_body.get());
         }
         b.m_written = pose;
+        b.m_writtenPending = false;
         b.m_writtenVersion = version;
     }
-    for (auto& h : m_colliders) {
-        Collider& c = *h;
-        if (!c.m_standalone) continue;
-        const uint32_t version = c.object().worldVersion();
-        if (version == c.m_placedVersion) continue;
+    if (m_placedDirty) listPlaced();
+    for (Placed& p : m_placed) {
+        const Object* o = p.object.get();
+        if (!o || o->worldVersion() == p.version) continue;
+        Collider* found = p.collider.get();
+        if (!found || !found->m_standalone) continue;
+        Collider& c = *found;
+        const uint32_t version = o->worldVersion();
+        p.version = c.m_placedVersion = version;
         const WorldPose pose = WorldPose::of(c.object());
-        c.m_placedVersion = version;
         if (!pose.movedFrom(c.m_placedAt)) continue;
         if (pose.scale != c.m_placedAt.scale) {
             buildStandalone(c);
@@ -456,6 +477,17 @@ void PhysicsWorld::followObjects() {
         m_world->updateSingleAabb(c.m_standalone.get());
         m_rayGridDirty = true;
         c.m_placedAt = pose;
+    }
+}
+
+void PhysicsWorld::listPlaced() {
+    m_placedDirty = false;
+    m_placed.clear();
+    for (auto& h : m_colliders) {
+        Collider* c = h.get();
+        if (c && c->m_standalone) {
+            m_placed.push_back({c->object().handle(), h, c->m_placedVersion});
+        }
     }
 }
 
@@ -482,17 +514,15 @@ void PhysicsWorld::writeBack() {
         const glm::quat rotation = toGlm(t.getRotation());
         b.object().setRotation(rotation);
         b.object().setPosition(toGlm(t.getOrigin()) - rotation * b.centerOfMassOffset);
-        b.m_written = WorldPose::of(b.object());
+        b.m_writtenMatrix = b.object().worldMatrix();
+        b.m_writtenPending = true;
         b.m_writtenVersion = b.object().worldVersion();
     }
 }
 
 void PhysicsWorld::reportPairs() {
-    struct Seen {
-        uint64_t key;
-        btScalar closest;
-    };
-    std::vector<Seen> seen;
+    std::vector<Seen>& seen = m_seen;
+    seen.clear();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -511,7 +541,8 @@ void PhysicsWorld::reportPairs() {
     });
 
     // Merge with the previous step's pairs, both sorted by key.
-    std::vector<Touch> now;
+    std::vector<Touch>& now = m_nextTouching;
+    now.clear();
     std::vector<uint64_t> began;
     std::vector<Touch> ended;
     size_t i = 0;
@@ -550,7 +581,7 @@ void PhysicsWorld::reportPairs() {
             ++j;
         }
     }
-    m_touching = std::move(now);
+    std::swap(m_touching, now);
 
     std::vector<Event> events;
     auto isTrigger = [&](uint64_t key) {
@@ -604,22 +635,30 @@ std::optional<RaycastHit> PhysicsWorld::trace(
                          probe.lambdaMax, btVector3(0, 0, 0), btVector3(0, 0, 0), m_rayStack->nodes,
                          moving);
     // What rests in the fixed tree: static pieces near the ray, and bodies that have not
-    // moved for a while (asleep, or kinematic and still).
+    // moved for a while (asleep, or kinematic and still). A resting leaf's bounds are its
+    // proxy's; a static piece still in the moving tree may be tested twice, which changes
+    // nothing, as only a strictly nearer hit replaces the one found.
+    auto resting = [&](const btBroadphaseProxy* piece) {
+        if (probe.crosses(piece->m_aabbMin, piece->m_aabbMax)) probe.test(piece, ray);
+    };
     auto fixed = [&](const btCollisionObject* object) {
         const auto* proxy = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
         if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT) return;
-        if (probe.crosses(proxy->leaf->volume)) probe.test(proxy, ray);
+        if (probe.crosses(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs())) {
+            probe.test(proxy, ray);
+        }
     };
     btVector3 lo = from;
     btVector3 hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    m_rayGrid.visit(lo, hi, fixed);
-    for (auto& h : m_bodies) {
-        if (const RigidBody* b = h.get(); b && b->m_body && b->m_body->isInWorld()) {
-            fixed(b->m_body.get());
-        }
+    m_rayGrid.visit(lo, hi, resting);
+    if (!m_restingKnown || m_restingFor != m_dbvt->restingChanges() ||
+        m_restingBodyChanges != m_bodyChanges) {
+        listRestingBodies();
     }
+    for (const btCollisionObject* body : m_restingBodies)
+        fixed(body);
     if (!ray.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.point = toGlm(ray.m_hitPointWorld);
@@ -630,6 +669,21 @@ std::optional<RaycastHit> PhysicsWorld::trace(
     return hit;
 }
 
+void PhysicsWorld::listRestingBodies() {
+    m_restingKnown = true;
+    m_restingFor = m_dbvt->restingChanges();
+    m_restingBodyChanges = m_bodyChanges;
+    m_restingBodies.clear();
+    for (auto& h : m_bodies) {
+        const RigidBody* b = h.get();
+        if (!b || !b->m_body || !b->m_body->isInWorld()) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->m_body->getBroadphaseHandle());
+        if (proxy && proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+            m_restingBodies.push_back(b->m_body.get());
+        }
+    }
+}
+
 void PhysicsWorld::rebuildRayGrid() {
     m_rayGridDirty = false;
     m_rayGrid.clear();
@@ -637,7 +691,7 @@ void PhysicsWorld::rebuildRayGrid() {
         const Collider* c = h.get();
         if (!c || !c->m_standalone || c->trigger()) continue;
         const btBroadphaseProxy* proxy = c->m_standalone->getBroadphaseHandle();
-        if (proxy) m_rayGrid.add(c->m_standalone.get(), proxy->m_aabbMin, proxy->m_aabbMax);
+        if (proxy) m_rayGrid.add(proxy, proxy->m_aabbMin, proxy->m_aabbMax);
     }
 }
 

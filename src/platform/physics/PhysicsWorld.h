@@ -15,7 +15,6 @@
 
 // Bullet's types are only named here; its headers stay inside the physics and vehicle sources.
 class btBroadphaseInterface;
-class btDbvtBroadphase;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -29,6 +28,7 @@ namespace bl {
 class Engine;
 class RigidBody;
 class Collider;
+class GridBroadphase;
 
 struct RaycastHit {
     glm::vec3 point{0.0f};
@@ -115,6 +115,7 @@ private:
     void dropBulletBody(RigidBody& body);
 
     void followObjects();
+    void listPlaced();
     void applyDrag(double step);
     void writeBack();
     void reportPairs();
@@ -123,13 +124,14 @@ private:
                                     const std::function<bool(const btCollisionObject*)>& skip);
     struct RayStack;
     void rebuildRayGrid();
+    void listRestingBodies();
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
-    btDbvtBroadphase* m_dbvt;  // m_broadphase, for its two trees
+    GridBroadphase* m_dbvt;  // m_broadphase, for its two trees
 
     // Rays meet Bullet's moving tree as Bullet walks it, and the fixed one through this grid
     // of the static pieces, which is made again when one joins, leaves or moves.
@@ -138,7 +140,23 @@ private:
     std::unique_ptr<RayStack> m_rayStack;
 
     std::vector<Handle<RigidBody>> m_bodies;
+    // The bodies resting in the broadphase's fixed tree, in the order of m_bodies, for rays;
+    // made again when a body joins, leaves or is built, or a leaf comes to rest or wakes.
+    std::vector<const btCollisionObject*> m_restingBodies;
+    uint32_t m_bodyChanges = 0;
+    uint32_t m_restingFor = 0;  // the broadphase's count of rests and wakes they were found at
+    uint32_t m_restingBodyChanges = 0;
+    bool m_restingKnown = false;
     std::vector<Handle<Collider>> m_colliders;
+    // The standalone colliders in the order of m_colliders, with their objects beside them:
+    // each step looks at every one of them to see whether it moved, and most never do.
+    struct Placed {
+        ObjectHandle object;
+        Handle<Collider> collider;
+        uint32_t version;  // the object's world version when last placed or checked
+    };
+    std::vector<Placed> m_placed;
+    bool m_placedDirty = true;  // a collider came to stand alone or stopped
     bool m_layoutDirty = false;
     bool m_pending = false;  // something joined, left or changed since the last build
 
@@ -150,6 +168,13 @@ private:
         bool silent;  // its body lost a part: ends without a "left" unless seen again
     };
     std::vector<Touch> m_touching;  // sorted by key
+    // Each step's workspace, kept so that a step allocates nothing.
+    struct Seen {
+        uint64_t key;
+        float closest;
+    };
+    std::vector<Seen> m_seen;
+    std::vector<Touch> m_nextTouching;
 };
 
 }  // namespace bl

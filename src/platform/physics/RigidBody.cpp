@@ -3,6 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletMath.h"
@@ -81,11 +84,33 @@ void RigidBody::setAsleep(bool asleep) {
 
 bool RigidBody::worldBounds(glm::vec3& min, glm::vec3& max) const {
     if (!m_body) return false;
-    btVector3 lo, hi;
-    m_body->getAabb(lo, hi);
-    min = toGlm(lo);
-    max = toGlm(hi);
+    // The same shape placed the same way has the same bounds.
+    float placement[16];
+    m_body->getWorldTransform().getOpenGLMatrix(placement);
+    // Bit for bit: a zero's sign can carry through to the bounds.
+    const bool same = std::equal(
+        std::begin(placement), std::end(placement), std::begin(m_boundsPlacement),
+        [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); });
+    if (!m_boundsKnown || m_boundsBuild != m_builds || !same) {
+        btVector3 lo, hi;
+        m_body->getAabb(lo, hi);
+        m_boundsMin = toGlm(lo);
+        m_boundsMax = toGlm(hi);
+        m_boundsBuild = m_builds;
+        m_boundsKnown = true;
+        std::copy(std::begin(placement), std::end(placement), std::begin(m_boundsPlacement));
+    }
+    min = m_boundsMin;
+    max = m_boundsMax;
     return true;
+}
+
+const WorldPose& RigidBody::written() {
+    if (m_writtenPending) {
+        m_written = WorldPose::of(m_writtenMatrix);
+        m_writtenPending = false;
+    }
+    return m_written;
 }
 
 float RigidBody::effectiveMass() const { return isKinematic ? 0.0f : std::max(mass, 0.001f); }

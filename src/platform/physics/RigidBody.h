@@ -92,6 +92,19 @@ private:
     glm::vec3 m_builtCom{0.0f};
     WorldPose m_written;            // where the world last placed the object
     uint32_t m_writtenVersion = 0;  // the object's world version then
+    // After a step the world matrix it left, whose pose is worked out only when asked for.
+    glm::mat4 m_writtenMatrix{1.0f};
+    bool m_writtenPending = false;
+    const WorldPose& written();
+
+    // The bounds worldBounds last found, with the build and placement they were found for:
+    // every AI car asks for the bus's each step.
+    uint32_t m_builds = 0;
+    mutable uint32_t m_boundsBuild = 0;
+    mutable bool m_boundsKnown = false;
+    mutable float m_boundsPlacement[16] = {};
+    mutable glm::vec3 m_boundsMin{0.0f};
+    mutable glm::vec3 m_boundsMax{0.0f};
 
     glm::vec3 m_pendingVelocity{0.0f};
     glm::vec3 m_pendingForce{0.0f};

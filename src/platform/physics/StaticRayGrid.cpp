@@ -12,13 +12,6 @@ namespace {
 // touches within rounding is still among those it looks at.
 constexpr float kSlack = 0.05f;
 
-// Far-off or undefined bounds land on the edge of a range wide enough to be kept apart.
-int cell(float v) {
-    constexpr float kEdge = 1e6f;
-    const float c = std::floor(v / StaticRayGrid::kCell);
-    if (c > -kEdge && c < kEdge) return int(c);
-    return c >= kEdge ? int(kEdge) : -int(kEdge);
-}
 }  // namespace
 
 void StaticRayGrid::clear() {
@@ -28,27 +21,24 @@ void StaticRayGrid::clear() {
     m_cells.clear();
 }
 
-StaticRayGrid::Range StaticRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) {
-    return {cell(lo.x() - kSlack), cell(lo.z() - kSlack), cell(hi.x() + kSlack),
-            cell(hi.z() + kSlack)};
+GroundCells StaticRayGrid::cellsOf(const btVector3& lo, const btVector3& hi) {
+    return GroundCells::of(lo.x() - kSlack, lo.z() - kSlack, hi.x() + kSlack, hi.z() + kSlack,
+                           kCell);
 }
 
-void StaticRayGrid::add(const btCollisionObject* object, const btVector3& lo, const btVector3& hi) {
+void StaticRayGrid::add(const btBroadphaseProxy* piece, const btVector3& lo, const btVector3& hi) {
     const uint32_t index = uint32_t(m_objects.size());
-    m_objects.push_back(object);
+    m_objects.push_back(piece);
     m_seen.push_back(0);
-    const Range r = cellsOf(lo, hi);
-    if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+    const GroundCells r = cellsOf(lo, hi);
+    if (r.count() > kMaxCells) {
         m_wide.push_back(index);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int z = r.z0; z <= r.z1; ++z)
-            m_cells[key(x, z)].push_back(index);
-    }
+    r.each([&](uint64_t key) { m_cells[key].push_back(index); });
 }
 
-void StaticRayGrid::visitRange(const Range& r, std::vector<uint32_t>& found) {
+void StaticRayGrid::visitRange(const GroundCells& r, std::vector<uint32_t>& found) {
     ++m_query;
     auto take = [&](uint32_t i) {
         if (m_seen[i] == m_query) return;
@@ -57,20 +47,18 @@ void StaticRayGrid::visitRange(const Range& r, std::vector<uint32_t>& found) {
     };
     for (uint32_t i : m_wide)
         take(i);
-    if (int64_t(r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kMaxCells) {
+    if (r.count() > kMaxCells) {
         // A long query: every piece.
         for (uint32_t i = 0; i < m_objects.size(); ++i)
             take(i);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int z = r.z0; z <= r.z1; ++z) {
-            auto it = m_cells.find(key(x, z));
-            if (it == m_cells.end()) continue;
-            for (uint32_t i : it->second)
-                take(i);
-        }
-    }
+    r.each([&](uint64_t key) {
+        auto it = m_cells.find(key);
+        if (it == m_cells.end()) return;
+        for (uint32_t i : it->second)
+            take(i);
+    });
 }
 
 }  // namespace bl

@@ -4,8 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/GroundCells.h"
+
 // Bullet's types are only named here; its headers stay inside the physics sources.
-class btCollisionObject;
+struct btBroadphaseProxy;
 class btVector3;
 
 namespace bl {
@@ -19,22 +21,18 @@ public:
     static constexpr int kMaxCells = 64;
 
     void clear();
-    void add(const btCollisionObject* object, const btVector3& lo, const btVector3& hi);
+    void add(const btBroadphaseProxy* piece, const btVector3& lo, const btVector3& hi);
 
-    // Calls visit(object) once for each piece whose cells meet the box [lo, hi] on the ground:
+    // Calls visit(piece) once for each piece whose cells meet the box [lo, hi] on the ground:
     // every piece it may overlap, and some it does not.
     template <class Visit>
     void visit(const btVector3& lo, const btVector3& hi, Visit&& visit);
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    static Range cellsOf(const btVector3& lo, const btVector3& hi);
-    static uint64_t key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-    void visitRange(const Range& r, std::vector<uint32_t>& found);
+    static GroundCells cellsOf(const btVector3& lo, const btVector3& hi);
+    void visitRange(const GroundCells& r, std::vector<uint32_t>& found);
 
-    std::vector<const btCollisionObject*> m_objects;
+    std::vector<const btBroadphaseProxy*> m_objects;
     std::vector<uint32_t> m_seen;  // the query that last found each object
     uint32_t m_query = 0;
     std::vector<uint32_t> m_wide;

@@ -14,8 +14,8 @@ struct WorldPose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
 
-    static WorldPose of(const Object& object) {
-        const glm::mat4 m = object.worldMatrix();
+    static WorldPose of(const Object& object) { return of(object.worldMatrix()); }
+    static WorldPose of(const glm::mat4& m) {
         WorldPose p;
         p.position = glm::vec3(m[3]);
         p.scale = glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),

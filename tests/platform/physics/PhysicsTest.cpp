@@ -129,6 +129,29 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsObjectAndStaysPut) {
     EXPECT_NEAR(hit->point.y, 3.1f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, WorldBoundsFollowTheBodyAndItsShape) {
+    // AI cars ask for the bus's bounds every step; each answer must be the body's as it is now.
+    Object* lift = make("Lift", {0, 2, 0});
+    box(lift, {2, 0.2f, 2});
+    RigidBody* rb = body(lift, 100, true);
+    glm::vec3 lo, hi;
+    EXPECT_FALSE(rb->worldBounds(lo, hi)) << "not built yet";
+    run(kFrame);
+    ASSERT_TRUE(rb->worldBounds(lo, hi));
+    EXPECT_NEAR(lo.x, -1.0f, 0.1f);
+    EXPECT_NEAR(hi.y, 2.1f, 0.1f);
+    lift->setPosition({5, 3, 0});
+    run(kFrame);
+    ASSERT_TRUE(rb->worldBounds(lo, hi));
+    EXPECT_NEAR(lo.x, 4.0f, 0.1f) << "moved";
+    EXPECT_NEAR(hi.y, 3.1f, 0.1f);
+    box(make("Mast", {0, 2, 0}, lift), {0.2f, 4, 0.2f});
+    run(kFrame);
+    ASSERT_TRUE(rb->worldBounds(lo, hi));
+    EXPECT_NEAR(hi.y, 7.0f, 0.1f) << "a part added, standing where it was";
+    EXPECT_NEAR(lo.x, 4.0f, 0.1f);
+}
+
 // A mover that passes through a trigger volume once.
 struct PassCase {
     const char* name;
