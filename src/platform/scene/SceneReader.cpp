@@ -17,14 +17,60 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDocumentKeys[] = {"objects"};
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",     "active",          "position",
-                                            "rotation", "scale",   "keepAcrossLoads", "components",
-                                            "children", "template"};
-constexpr std::string_view kComponentKeys[] = {"type", "enabled", "fields"};
 
-const Json* member(const Json& object, std::string_view key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
+// The keys of an object entry, found in one pass over it.
+struct EntryKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* keepAcrossLoads = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* placed = nullptr;
+    const std::string* unknown = nullptr;  // the first key that is none of these
+};
+constexpr std::pair<std::string_view, const Json * EntryKeys::*> kObjectKeys[] = {
+    {"name", &EntryKeys::name},
+    {"tag", &EntryKeys::tag},
+    {"active", &EntryKeys::active},
+    {"position", &EntryKeys::position},
+    {"rotation", &EntryKeys::rotation},
+    {"scale", &EntryKeys::scale},
+    {"keepAcrossLoads", &EntryKeys::keepAcrossLoads},
+    {"components", &EntryKeys::components},
+    {"children", &EntryKeys::children},
+    {"template", &EntryKeys::placed}};
+
+struct ComponentKeys {
+    const Json* type = nullptr;
+    const Json* enabled = nullptr;
+    const Json* fields = nullptr;
+    const std::string* unknown = nullptr;
+};
+constexpr std::pair<std::string_view, const Json * ComponentKeys::*> kComponentKeys[] = {
+    {"type", &ComponentKeys::type},
+    {"enabled", &ComponentKeys::enabled},
+    {"fields", &ComponentKeys::fields}};
+
+// The members of a JSON object under the keys of the table, in one pass; the caller has checked
+// that it is an object.
+template <class Keys, size_t N>
+Keys keysOf(const Json& entry,
+            const std::pair<std::string_view, const Json * Keys::*> (&table)[N]) {
+    Keys keys;
+    for (const auto& [key, value] : entry.get_ref<const Json::object_t&>()) {
+        auto known = std::find_if(std::begin(table), std::end(table),
+                                  [&](const auto& k) { return k.first == key; });
+        if (known != std::end(table)) {
+            keys.*(known->second) = &value;
+        } else if (!keys.unknown) {
+            keys.unknown = &key;
+        }
+    }
+    return keys;
 }
 
 // Yaw about Y, then pitch about the turned X, then roll about the turned Z.
@@ -57,13 +103,26 @@ private:
 // The file an entry was written in: the template it comes from (none for the file being read)
 // and the scope its references resolve in.
 struct File {
-    std::string templatePath;
+    std::string_view templatePath;  // in a document the build holds
     const Scope* scope;
     int depth;
 };
 
 struct Refused {
     std::string message;
+};
+
+// Where an entry stands in its file. It is put into words only when a refusal names it.
+struct EntryPlace {
+    Object* parent;  // null for a root of the scene
+    size_t index;
+    bool child;  // in a "children" list, not in "objects"
+
+    std::string parentPath() const { return parent ? parent->path() : std::string(); }
+    std::string unnamed() const {
+        return child ? parent->path() + ", children[" + std::to_string(index) + "]"
+                     : "objects[" + std::to_string(index) + "]";
+    }
 };
 
 // One build: the first pass makes objects and components and notes their fields, the second
@@ -111,8 +170,7 @@ public:
         const File file{"", &scope, 1};
         const Json& objects = objectsOf(document, file, "", "");
         for (size_t i = 0; i < objects.size(); ++i) {
-            Object* root =
-                entry(objects[i], m_parent, "", "objects[" + std::to_string(i) + "]", file, true);
+            Object* root = entry(objects[i], {m_parent, i, false}, file, true);
             scope.addRoot(root->name(), root);
         }
     }
@@ -124,10 +182,8 @@ public:
         const Json& objects = objectsOf(*fetch(path, file, "", ""), file, "", "");
         if (objects.empty()) refuse(file, "", "", "the template has no objects");
         m_including.push_back(includeKey(path));
-        const std::string parentPath = m_parent ? m_parent->path() : std::string();
         for (size_t i = 0; i < objects.size(); ++i) {
-            Object* root = entry(objects[i], m_parent, parentPath,
-                                 "objects[" + std::to_string(i) + "]", file, true);
+            Object* root = entry(objects[i], {m_parent, i, false}, file, true);
             scope.addRoot(root->name(), root);
         }
         m_including.pop_back();
@@ -144,28 +200,23 @@ private:
     [[noreturn]] static void refuse(const File& file, const std::string& where,
                                     const std::string& detail, const std::string& reason) {
         std::string place = where;
-        if (!file.templatePath.empty()) place += " (template '" + file.templatePath + "')";
+        if (!file.templatePath.empty()) {
+            place += " (template '" + std::string(file.templatePath) + "')";
+        }
         if (!detail.empty()) place += (place.empty() ? "" : ", ") + detail;
         throw Refused{place.empty() ? reason : place + ": " + reason};
-    }
-
-    static void checkKeys(const Json& entry, std::span<const std::string_view> known,
-                          const File& file, const std::string& where, const std::string& detail) {
-        for (auto it = entry.begin(); it != entry.end(); ++it) {
-            if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
-                refuse(file, where, detail, "unknown key '" + it.key() + "'");
-            }
-        }
     }
 
     static std::string includeKey(std::string_view path) {
         return fs::path(path).lexically_normal().generic_string();
     }
 
-    void count(const File& file, const std::string& where) {
+    // `where` names the place, when the count is over.
+    template <class Where>
+    void count(const File& file, const Where& where) {
         if (++m_parts > SceneReader::kMaxParts) {
             refuse(
-                file, where, "",
+                file, where(), "",
                 "more than " + std::to_string(SceneReader::kMaxParts) + " objects and components");
         }
     }
@@ -174,8 +225,14 @@ private:
                           const std::string& detail) {
         static const Json kNone = Json::array();
         if (!document.is_object()) refuse(file, where, detail, "expected a JSON object at the top");
-        checkKeys(document, kDocumentKeys, file, where, detail);
-        const Json* objects = member(document, "objects");
+        const Json* objects = nullptr;
+        for (const auto& [key, value] : document.get_ref<const Json::object_t&>()) {
+            if (std::find(std::begin(kDocumentKeys), std::end(kDocumentKeys), key) ==
+                std::end(kDocumentKeys)) {
+                refuse(file, where, detail, "unknown key '" + key + "'");
+            }
+            objects = &value;
+        }
         if (!objects) return kNone;
         if (!objects->is_array()) {
             refuse(file, where, detail.empty() ? "objects" : detail + ", objects",
@@ -201,53 +258,58 @@ private:
         return document;
     }
 
-    std::string nameOf(const Json& name, const File& file, const std::string& where) {
-        if (!name.is_string()) refuse(file, where, "name", "expected text");
-        std::string text = name.get<std::string>();
-        if (text.empty()) refuse(file, where, "name", "an object name cannot be empty");
+    template <class Where>
+    static const std::string& nameOf(const Json& name, const File& file, const Where& where) {
+        if (!name.is_string()) refuse(file, where(), "name", "expected text");
+        const std::string& text = name.get_ref<const std::string&>();
+        if (text.empty()) refuse(file, where(), "name", "an object name cannot be empty");
         if (text.find('/') != std::string::npos) {
-            refuse(file, where, "name", "an object name cannot contain '/'");
+            refuse(file, where(), "name", "an object name cannot contain '/'");
         }
         return text;
     }
 
     // Builds one object entry. `rename` is the name given by the entry that placed this file as a
     // template; `ownName` receives the name this file knows the object by.
-    Object* entry(const Json& e, Object* parent, const std::string& parentPath,
-                  const std::string& unnamed, const File& file, bool outermost,
+    Object* entry(const Json& e, const EntryPlace& at, const File& file, bool outermost,
                   const std::string* rename = nullptr, std::string* ownName = nullptr) {
+        const auto unnamed = [&] { return at.unnamed(); };
         count(file, unnamed);
         if (file.depth > SceneReader::kMaxDepth) {
             refuse(
-                file, unnamed, "",
+                file, at.unnamed(), "",
                 "objects nest deeper than " + std::to_string(SceneReader::kMaxDepth) + " levels");
         }
-        if (!e.is_object()) refuse(file, unnamed, "", "expected an object entry (a JSON object)");
-        const Json* name = member(e, "name");
-        const Json* placed = member(e, "template");
-        std::string where = unnamed;
-        if (rename) {
-            where = parentPath + "/" + *rename;
-        } else if (name && name->is_string()) {
-            where = parentPath + "/" + name->get<std::string>();
+        if (!e.is_object()) {
+            refuse(file, at.unnamed(), "", "expected an object entry (a JSON object)");
         }
-        checkKeys(e, kObjectKeys, file, where, "");
+        const EntryKeys keys = keysOf(e, kObjectKeys);
+        const Json* name = keys.name;
+        const auto where = [&] {
+            if (rename) return at.parentPath() + "/" + *rename;
+            if (name && name->is_string()) {
+                return at.parentPath() + "/" + name->get_ref<const std::string&>();
+            }
+            return at.unnamed();
+        };
+        if (keys.unknown) refuse(file, where(), "", "unknown key '" + *keys.unknown + "'");
 
-        std::string own = name ? nameOf(*name, file, where) : std::string();
+        static const std::string kNoName;
+        const std::string& own = name ? nameOf(*name, file, where) : kNoName;
         Object* o = nullptr;
-        if (placed) {
+        if (keys.placed) {
             std::string inner;
-            o = placeTemplate(*placed, parent, parentPath, where, file, outermost,
+            o = placeTemplate(*keys.placed, at, where(), file, outermost,
                               rename ? rename : (name ? &own : nullptr), inner);
-            if (!name) own = inner;
+            if (ownName) *ownName = name ? own : inner;
         } else {
-            if (!name) refuse(file, where, "", "an object needs a \"name\"");
-            o = create(rename ? *rename : own, parent, outermost);
+            if (!name) refuse(file, where(), "", "an object needs a \"name\"");
+            o = create(rename ? *rename : own, at.parent, outermost);
+            if (ownName) *ownName = own;
         }
-        if (ownName) *ownName = own;
-        properties(e, *o, file);
-        components(e, *o, file);
-        children(e, *o, file);
+        properties(keys, *o, file);
+        components(keys.components, *o, file);
+        children(keys.children, *o, file);
         return o;
     }
 
@@ -264,11 +326,11 @@ private:
     }
 
     // A template entry stands for the template's single root, with the entry's keys on top.
-    Object* placeTemplate(const Json& placed, Object* parent, const std::string& parentPath,
-                          const std::string& where, const File& file, bool outermost,
-                          const std::string* rename, std::string& ownName) {
+    Object* placeTemplate(const Json& placed, const EntryPlace& at, const std::string& where,
+                          const File& file, bool outermost, const std::string* rename,
+                          std::string& ownName) {
         if (!placed.is_string()) refuse(file, where, "template", "expected a template path");
-        const std::string path = placed.get<std::string>();
+        const std::string& path = placed.get_ref<const std::string&>();
         const std::string detail = "template '" + path + "'";
         const Json& objects = objectsOf(*fetch(path, file, where, detail), file, where, detail);
         if (objects.size() != 1) {
@@ -279,8 +341,7 @@ private:
         Scope& scope = m_scopes.emplace_back();
         const File inner{path, &scope, file.depth + 1};
         m_including.push_back(includeKey(path));
-        Object* root =
-            entry(objects[0], parent, parentPath, "objects[0]", inner, outermost, rename, &ownName);
+        Object* root = entry(objects[0], {at.parent, 0, false}, inner, outermost, rename, &ownName);
         m_including.pop_back();
         scope.addRoot(ownName, root);
         return root;
@@ -298,12 +359,12 @@ private:
         return v;
     }
 
-    void properties(const Json& e, Object& o, const File& file) {
-        if (const Json* tag = member(e, "tag")) {
+    void properties(const EntryKeys& e, Object& o, const File& file) {
+        if (const Json* tag = e.tag) {
             if (!tag->is_string()) refuse(file, o.path(), "tag", "expected text");
             o.setTag(tag->get<std::string>());
         }
-        if (const Json* active = member(e, "active")) {
+        if (const Json* active = e.active) {
             const bool on = flag(*active, file, o, "active");
             auto held = std::find_if(m_held.begin(), m_held.end(),
                                      [&](const auto& h) { return h.first.get() == &o; });
@@ -313,13 +374,12 @@ private:
                 o.setActive(on);
             }
         }
-        if (const Json* p = member(e, "position"))
-            o.setLocalPosition(vector(*p, file, o, "position"));
-        if (const Json* r = member(e, "rotation")) {
+        if (const Json* p = e.position) o.setLocalPosition(vector(*p, file, o, "position"));
+        if (const Json* r = e.rotation) {
             o.setLocalRotation(fromEulerDegrees(vector(*r, file, o, "rotation")));
         }
-        if (const Json* s = member(e, "scale")) o.setLocalScale(vector(*s, file, o, "scale"));
-        if (const Json* keep = member(e, "keepAcrossLoads")) {
+        if (const Json* s = e.scale) o.setLocalScale(vector(*s, file, o, "scale"));
+        if (const Json* keep = e.keepAcrossLoads) {
             const bool on = flag(*keep, file, o, "keepAcrossLoads");
             if (on && o.parent()) {
                 refuse(file, o.path(), "keepAcrossLoads",
@@ -335,73 +395,76 @@ private:
         }
     }
 
-    void components(const Json& e, Object& o, const File& file) {
-        const Json* list = member(e, "components");
+    void components(const Json* list, Object& o, const File& file) {
         if (!list) return;
-        const std::string path = o.path();
-        if (!list->is_array()) refuse(file, path, "components", "expected a list");
+        if (!list->is_array()) refuse(file, o.path(), "components", "expected a list");
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& c = (*list)[i];
-            std::string detail = "components[" + std::to_string(i) + "]";
+            const auto numbered = [&] { return "components[" + std::to_string(i) + "]"; };
             if (!c.is_object()) {
-                refuse(file, path, detail, "expected a component entry (a JSON object)");
+                refuse(file, o.path(), numbered(), "expected a component entry (a JSON object)");
             }
-            const Json* type = member(c, "type");
-            if (type && type->is_string()) detail = type->get<std::string>();
-            checkKeys(c, kComponentKeys, file, path, detail);
-            if (!type) refuse(file, path, detail, "a component needs a \"type\"");
-            if (!type->is_string()) refuse(file, path, detail + ", type", "expected text");
-            const ClassInfo* info = m_registry.find(detail);
-            if (!info) refuse(file, path, "", "unknown component class '" + detail + "'");
+            const ComponentKeys keys = keysOf(c, kComponentKeys);
+            const Json* type = keys.type;
+            const auto detail = [&] {
+                return type && type->is_string() ? type->get<std::string>() : numbered();
+            };
+            if (keys.unknown) {
+                refuse(file, o.path(), detail(), "unknown key '" + *keys.unknown + "'");
+            }
+            if (!type) refuse(file, o.path(), detail(), "a component needs a \"type\"");
+            if (!type->is_string()) refuse(file, o.path(), detail() + ", type", "expected text");
+            const std::string& typeName = type->get_ref<const std::string&>();
+            const ClassInfo* info = m_registry.find(typeName);
+            if (!info) refuse(file, o.path(), "", "unknown component class '" + typeName + "'");
             bool enabled = true;
-            if (const Json* on = member(c, "enabled")) {
-                if (!on->is_boolean())
-                    refuse(file, path, detail + ".enabled", "expected true or false");
+            if (const Json* on = keys.enabled) {
+                if (!on->is_boolean()) {
+                    refuse(file, o.path(), typeName + ".enabled", "expected true or false");
+                }
                 enabled = on->get<bool>();
             }
-            const Json* fields = member(c, "fields");
+            const Json* fields = keys.fields;
             if (fields && !fields->is_object()) {
-                refuse(file, path, detail + ", fields", "expected a JSON object of field values");
+                refuse(file, o.path(), typeName + ", fields",
+                       "expected a JSON object of field values");
             }
             if (fields) {
-                for (auto it = fields->begin(); it != fields->end(); ++it) {
-                    if (!info->field(it.key())) {
-                        refuse(file, path, detail, "unknown field '" + it.key() + "'");
+                for (const auto& [key, value] : fields->get_ref<const Json::object_t&>()) {
+                    if (!info->field(key)) {
+                        refuse(file, o.path(), typeName, "unknown field '" + key + "'");
                     }
                 }
             }
-            count(file, path);
+            count(file, [&] { return o.path(); });
             Component* made = nullptr;
             try {
                 made = info->create(o);
             } catch (const std::exception& ex) {
-                refuse(file, path, detail, std::string("could not be made: ") + ex.what());
+                refuse(file, o.path(), typeName, std::string("could not be made: ") + ex.what());
             }
             if (!enabled) made->setEnabled(false);
             if (fields && !fields->empty()) m_work.push_back({made, info, fields, file});
         }
     }
 
-    void children(const Json& e, Object& o, const File& file) {
-        const Json* list = member(e, "children");
+    void children(const Json* list, Object& o, const File& file) {
         if (!list) return;
         if (!list->is_array()) refuse(file, o.path(), "children", "expected a list");
         const File inner{file.templatePath, file.scope, file.depth + 1};
-        const std::string path = o.path();
-        for (size_t i = 0; i < list->size(); ++i) {
-            entry((*list)[i], &o, path, path + ", children[" + std::to_string(i) + "]", inner,
-                  false);
-        }
+        for (size_t i = 0; i < list->size(); ++i)
+            entry((*list)[i], {&o, i, true}, inner, false);
     }
 
     void setFields() {
         for (const FieldWork& w : m_work) {
             void* self = w.info->self(w.component);
-            const std::string where = w.component->object().path();
-            for (auto it = w.fields->begin(); it != w.fields->end(); ++it) {
-                const FieldInfo* f = w.info->field(it.key());
-                std::string error = f->write(self, it.value(), *w.file.scope);
-                if (!error.empty()) refuse(w.file, where, w.info->name + "." + it.key(), error);
+            for (const auto& [key, value] : w.fields->get_ref<const Json::object_t&>()) {
+                const FieldInfo* f = w.info->field(key);
+                std::string error = f->write(self, value, *w.file.scope);
+                if (!error.empty()) {
+                    refuse(w.file, w.component->object().path(), w.info->name + "." + key, error);
+                }
             }
         }
     }
