@@ -4,7 +4,7 @@
 #include <deque>
 #include <fstream>
 #include <glm/gtc/quaternion.hpp>
-#include <span>
+#include <iterator>
 #include <system_error>
 
 #include "platform/core/Registry.h"
