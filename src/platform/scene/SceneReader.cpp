@@ -61,13 +61,13 @@ template <class Keys, size_t N>
 Keys keysOf(const Json& entry,
             const std::pair<std::string_view, const Json * Keys::*> (&table)[N]) {
     Keys keys;
-    for (const auto& [key, value] : entry.get_ref<const Json::object_t&>()) {
+    for (const auto& member : entry.get_ref<const Json::object_t&>()) {
         auto known = std::find_if(std::begin(table), std::end(table),
-                                  [&](const auto& k) { return k.first == key; });
+                                  [&](const auto& k) { return k.first == member.first; });
         if (known != std::end(table)) {
-            keys.*(known->second) = &value;
+            keys.*(known->second) = &member.second;
         } else if (!keys.unknown) {
-            keys.unknown = &key;
+            keys.unknown = &member.first;
         }
     }
     return keys;
