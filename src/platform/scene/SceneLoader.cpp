@@ -138,6 +138,12 @@ struct BackgroundLoad {
     std::vector<ObjectHandle> keep;
 };
 
+// Templates read ahead, by their paths under resources/.
+using ReadAhead = std::vector<std::pair<std::string, std::shared_ptr<const Json>>>;
+// A content folder with more templates than this has the rest read when first placed.
+constexpr size_t kReadAheadFiles = 64;
+constexpr std::uintmax_t kReadAheadBytes = 16u << 20;
+
 // How far a background load has come at each step.
 constexpr float kReadProgress = 0.3f;
 constexpr float kParsedProgress = 0.6f;
@@ -154,6 +160,9 @@ struct SceneLoader::Impl {
 
     std::shared_ptr<const Json> fetchTemplate(std::string_view path, std::string& error) {
         if (auto it = templates.find(path); it != templates.end()) return it->second;
+        if (takeReadAhead()) {
+            if (auto it = templates.find(path); it != templates.end()) return it->second;
+        }
         error = ContentPath::refuse(path);
         if (!error.empty()) return nullptr;
         std::optional<fs::path> file = content.resolve(resourceFile(path), error);
@@ -168,6 +177,59 @@ struct SceneLoader::Impl {
 
     static std::string resourceFile(std::string_view path) {
         return "resources/" + std::string(path) + ".json";
+    }
+
+    // Every template under resources/, read on a worker while the first background load reads
+    // its scene, so that placing a town later does not wait for its file. A template is kept
+    // only when it would be taken as it is when first placed: its path is allowed, it resolves
+    // inside the content folder and it reads cleanly. Any other is read when placed and
+    // refused then, with its reason.
+    void readAhead() {
+        if (readingAhead.valid() || readAheadTaken) return;
+        auto work = [content = content] {
+            ReadAhead out;
+            const fs::path resources = content.root() / "resources";
+            std::error_code ec;
+            std::uintmax_t bytes = 0;
+            size_t files = 0;
+            for (fs::recursive_directory_iterator it(resources, ec), end; !ec && it != end;
+                 it.increment(ec)) {
+                if (it->path().extension() != ".json") continue;
+                if (++files > kReadAheadFiles) break;
+                std::string path =
+                    it->path().lexically_relative(resources).replace_extension().generic_string();
+                std::string error = ContentPath::refuse(path);
+                if (!error.empty()) continue;
+                std::optional<fs::path> file = content.resolve(resourceFile(path), error);
+                std::string text;
+                if (!file || !SceneReader::readFile(*file, text, error)) continue;
+                bytes += text.size();
+                if (bytes > kReadAheadBytes) break;
+                if (std::optional<Json> document = SceneReader::parse(text, error)) {
+                    out.emplace_back(std::move(path),
+                                     std::make_shared<const Json>(std::move(*document)));
+                }
+            }
+            return out;
+        };
+        try {
+            readingAhead = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // No thread to be had: each template is read when first placed.
+        }
+    }
+
+    // Adds what was read ahead to the templates, once; false when there was nothing to take.
+    bool takeReadAhead() {
+        if (!readingAhead.valid()) return false;
+        readAheadTaken = true;
+        try {
+            for (auto& [path, document] : readingAhead.get())
+                templates.emplace(std::move(path), std::move(document));
+        } catch (const std::exception&) {
+            // Nothing read ahead: each template is read when first placed.
+        }
+        return true;
     }
 
     std::optional<Json> readDocument(std::string_view file, std::string& error) const {
@@ -284,6 +346,8 @@ struct SceneLoader::Impl {
     std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates;
     std::shared_ptr<PendingSwap> pending = std::make_shared<PendingSwap>();
     std::vector<BackgroundLoad> background;
+    std::future<ReadAhead> readingAhead;
+    bool readAheadTaken = false;
 };
 
 SceneLoader::SceneLoader(Engine& engine, const Registry& registry, fs::path contentRoot)
@@ -411,6 +475,7 @@ std::shared_ptr<LoadOperation> SceneLoader::loadEntryInBackground(const BuildEnt
         // No thread to be had: the first frame does the reading instead.
         load.parsing = std::async(std::launch::deferred, work);
     }
+    m_impl->readAhead();
     std::shared_ptr<LoadOperation> operation = load.operation;
     m_impl->background.push_back(std::move(load));
     return operation;

@@ -237,6 +237,47 @@ TEST_F(SceneLoading, BrokenTemplateIsNotInstantiatedAndLeavesNothingBehind) {
     EXPECT_TRUE(journal.empty());
 }
 
+// What placing each template gives: the path of what was made (empty for nothing) and the
+// errors logged, on a loader that has or has not loaded a scene in the background first (and
+// so read the templates ahead).
+std::vector<std::string> placeEach(const std::vector<std::string>& templates, bool background) {
+    Engine engine;
+    Registry& registry = engine.addSystem(std::make_unique<Registry>());
+    addTestClasses(registry);
+    SceneLoader& loader =
+        engine.addSystem(std::make_unique<SceneLoader>(engine, registry, TestContent::root()));
+    EXPECT_TRUE(loader.readBuildList());
+    EXPECT_TRUE(loader.load("City"));
+    engine.runFrame(0);
+    if (background) {
+        std::shared_ptr<LoadOperation> op = loader.loadInBackground("Menu");
+        op->allowSceneActivation = false;
+        engine.runFrame(0);
+        EXPECT_FLOAT_EQ(op->progress(), LoadOperation::kHeldProgress);
+    }
+    std::vector<std::string> outcome;
+    for (const std::string& path : templates) {
+        engine.log().clear();
+        Object* made = loader.instantiate(path);
+        outcome.push_back(path + " -> " + (made ? made->path() : std::string("nothing")));
+        for (const std::string& error : linesAt(engine.log(), LogLevel::Error))
+            outcome.push_back(error);
+    }
+    return outcome;
+}
+
+TEST_F(SceneLoading, TemplatesReadAheadArePlacedAndRefusedAsWhenReadOnPlacing) {
+    const std::vector<std::string> templates = {
+        "Prefabs/Stop",  "Prefabs/Broken", "Prefabs/BadReference", "Prefabs/Pair",
+        "Prefabs/LoopA", "Outside",        "Prefabs/Nope",         "Prefabs/Stop"};
+    const std::vector<std::string> readOnPlacing = placeEach(templates, false);
+    EXPECT_EQ(placeEach(templates, true), readOnPlacing);
+    EXPECT_THAT(readOnPlacing, ::testing::Contains("Prefabs/Stop -> /Stop"));
+    EXPECT_THAT(readOnPlacing, ::testing::Contains("Template 'Outside' could not be loaded: the "
+                                                   "path 'resources/Outside.json' leads outside "
+                                                   "the content folder"));
+}
+
 TEST_F(SceneLoading, ResourcesAreFoundOnlyInsideTheContentFolder) {
     EXPECT_TRUE(loader.resourceExists("Prefabs/Stop"));
     EXPECT_FALSE(loader.resourceExists("Prefabs/Nope"));
