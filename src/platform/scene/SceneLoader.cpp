@@ -143,6 +143,8 @@ using ReadAhead = std::vector<std::pair<std::string, std::shared_ptr<const Json>
 // A content folder with more templates than this has the rest read when first placed.
 constexpr size_t kReadAheadFiles = 64;
 constexpr std::uintmax_t kReadAheadBytes = 16u << 20;
+// The size of a scene file whose background load starts the reading ahead.
+constexpr std::uintmax_t kReadAheadBeside = 256u << 10;
 
 // How far a background load has come at each step.
 constexpr float kReadProgress = 0.3f;
@@ -179,10 +181,10 @@ struct SceneLoader::Impl {
         return "resources/" + std::string(path) + ".json";
     }
 
-    // Every template under resources/, read on a worker while the first background load reads
-    // its scene, so that placing a town later does not wait for its file. A template is kept
-    // only when it would be taken as it is when first placed: its path is allowed, it resolves
-    // inside the content folder and it reads cleanly. Any other is read when placed and
+    // Every template under resources/, read on a worker while the first background load of a
+    // large scene reads its file, so that placing a town later does not wait for its file. A
+    // template is kept only when it would be taken as it is when first placed: its path is allowed,
+    // it resolves inside the content folder and it reads cleanly. Any other is read when placed and
     // refused then, with its reason.
     void readAhead() {
         if (readingAhead.valid() || readAheadTaken) return;
@@ -475,7 +477,10 @@ std::shared_ptr<LoadOperation> SceneLoader::loadEntryInBackground(const BuildEnt
         // No thread to be had: the first frame does the reading instead.
         load.parsing = std::async(std::launch::deferred, work);
     }
-    m_impl->readAhead();
+    // A scene this large takes long enough to read that the templates are read beside it; a
+    // small one would be in before them, and a short run would wait for them at its end.
+    std::error_code ec;
+    if (fs::file_size(*file, ec) >= kReadAheadBeside && !ec) m_impl->readAhead();
     std::shared_ptr<LoadOperation> operation = load.operation;
     m_impl->background.push_back(std::move(load));
     return operation;

@@ -237,20 +237,38 @@ TEST_F(SceneLoading, BrokenTemplateIsNotInstantiatedAndLeavesNothingBehind) {
     EXPECT_TRUE(journal.empty());
 }
 
+// The test content with one more scene, "Big", large enough that loading it in the background
+// reads the templates ahead.
+const fs::path& contentWithABigScene() {
+    static const fs::path root = [] {
+        const fs::path copy = TestContent::root().parent_path() / "content-with-a-big-scene";
+        fs::copy(TestContent::root(), copy,
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        writeFile(copy / "scenes" / "big.json",
+                  R"({"objects": [{"name": "Big"}]})" + std::string(300000, ' '));
+        std::ifstream in(copy / "build.json");
+        Json build = Json::parse(in);
+        build["scenes"].push_back({{"index", 50}, {"name", "Big"}, {"file", "scenes/big.json"}});
+        writeFile(copy / "build.json", build.dump());
+        return copy;
+    }();
+    return root;
+}
+
 // What placing each template gives: the path of what was made (empty for nothing) and the
-// errors logged, on a loader that has or has not loaded a scene in the background first (and
-// so read the templates ahead).
+// errors logged, on a loader that has or has not loaded a large scene in the background first
+// (and so read the templates ahead).
 std::vector<std::string> placeEach(const std::vector<std::string>& templates, bool background) {
     Engine engine;
     Registry& registry = engine.addSystem(std::make_unique<Registry>());
     addTestClasses(registry);
     SceneLoader& loader =
-        engine.addSystem(std::make_unique<SceneLoader>(engine, registry, TestContent::root()));
+        engine.addSystem(std::make_unique<SceneLoader>(engine, registry, contentWithABigScene()));
     EXPECT_TRUE(loader.readBuildList());
     EXPECT_TRUE(loader.load("City"));
     engine.runFrame(0);
     if (background) {
-        std::shared_ptr<LoadOperation> op = loader.loadInBackground("Menu");
+        std::shared_ptr<LoadOperation> op = loader.loadInBackground("Big");
         op->allowSceneActivation = false;
         engine.runFrame(0);
         EXPECT_FLOAT_EQ(op->progress(), LoadOperation::kHeldProgress);
