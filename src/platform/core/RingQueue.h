@@ -18,7 +18,7 @@ public:
     const T& back() const { return at(m_count - 1); }
 
     void push_back(const T& value) {
-        if (m_count == m_slots.size()) grow();
+        if (m_count == m_capacity) grow();
         m_slots[(m_head + m_count) & m_mask] = value;
         ++m_count;
     }
@@ -49,11 +49,13 @@ private:
         for (size_t i = 0; i < m_count; ++i)
             slots[i] = std::move(at(i));
         m_slots = std::move(slots);
-        m_mask = m_slots.size() - 1;
+        m_capacity = m_slots.size();
+        m_mask = m_capacity - 1;
         m_head = 0;
     }
 
     std::vector<T> m_slots;  // a power of two of them
+    size_t m_capacity = 0;   // their number, kept apart: a vector's size costs a division
     size_t m_mask = 0;
     size_t m_head = 0;
     size_t m_count = 0;

@@ -87,10 +87,7 @@ void Scheduler::destroyFrames(uint32_t run) {
 void Scheduler::resumeRun(uint32_t run) {
     m_runs[run].executing = true;
     m_runs[run].current.resume();
-    // The resumed code may have started other runs, so the table may have moved.
-    Run& r = m_runs[run];
-    r.executing = false;
-    if (r.destroyPending) destroyFrames(run);
+    afterResume(run);
 }
 
 void Scheduler::finished(uint32_t run) { release(run); }
@@ -99,34 +96,6 @@ void Scheduler::failed(uint32_t run, const std::string& what) {
     std::string where;
     if (run < m_runs.size() && m_runs[run].owner) where = " in " + m_runs[run].owner->describe();
     m_reportError("A timed sequence" + where + " failed and was stopped: " + what);
-}
-
-void Scheduler::push(Waits& waits, const Sequence::promise_type& p, std::coroutine_handle<> h,
-                     double now, double seconds) {
-    m_runs[p.run].current = h;
-    waits.add(now, seconds, m_order++, {p.run, p.runGeneration});
-}
-
-void Scheduler::waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h,
-                         double seconds) {
-    push(m_gameWaits, p, h, m_gameNow, seconds);
-}
-
-void Scheduler::waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h,
-                         double seconds) {
-    push(m_realWaits, p, h, m_realNow, seconds);
-}
-
-void Scheduler::waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h) {
-    m_runs[p.run].current = h;
-    m_frameWaits.push_back({m_order++, p.run, p.runGeneration});
-}
-
-void Scheduler::resume(uint32_t run, uint32_t generation) {
-    if (run >= m_runs.size()) return;
-    Run& r = m_runs[run];
-    if (!r.alive || r.generation != generation) return;
-    resumeRun(run);
 }
 
 void Scheduler::resumeWaits(Waits& waits, double now) {

@@ -51,10 +51,19 @@ public:
     // Resumes everything due at the current readings, oldest wait first.
     void resumeDue();
 
-    // Called by the awaitables.
-    void waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h, double seconds);
-    void waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h, double seconds);
-    void waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h);
+    // Called by the awaitables; inline, as every step of every sequence goes through one.
+    void waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h, double seconds) {
+        m_runs[p.run].current = h;
+        m_gameWaits.add(m_gameNow, seconds, m_order++, {p.run, p.runGeneration});
+    }
+    void waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h, double seconds) {
+        m_runs[p.run].current = h;
+        m_realWaits.add(m_realNow, seconds, m_order++, {p.run, p.runGeneration});
+    }
+    void waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h) {
+        m_runs[p.run].current = h;
+        m_frameWaits.push_back({m_order++, p.run, p.runGeneration});
+    }
     void finished(uint32_t run);
     void failed(uint32_t run, const std::string& what);
 
@@ -83,11 +92,23 @@ private:
         std::function<void()> call;
     };
 
-    void push(Waits& waits, const Sequence::promise_type& p, std::coroutine_handle<> h, double now,
-              double seconds);
     void resumeWaits(Waits& waits, double now);
-    void resume(uint32_t run, uint32_t generation);
+    // Resumes a wait's run unless it stopped since; inline, as it is every resumed step's path.
+    void resume(uint32_t run, uint32_t generation) {
+        // Runs are never taken out of the table, only reused, so a wait's index stays in it.
+        Run& r = m_runs[run];
+        if (!r.alive || r.generation != generation) return;
+        r.executing = true;
+        r.current.resume();
+        afterResume(run);
+    }
     void resumeRun(uint32_t run);
+    void afterResume(uint32_t run) {
+        // The resumed code may have started other runs, so the table may have moved.
+        Run& r = m_runs[run];
+        r.executing = false;
+        if (r.destroyPending) destroyFrames(run);
+    }
     void release(uint32_t run);
     void destroyFrames(uint32_t run);
 
@@ -110,5 +131,17 @@ private:
     std::unordered_map<DelayedCallId, Call> m_calls;
     DelayedCallId m_nextCall = 1;
 };
+
+inline void WaitGameSeconds::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->waitGame(h.promise(), h, seconds);
+}
+
+inline void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->waitReal(h.promise(), h, seconds);
+}
+
+inline void WaitNextFrame::await_suspend(Sequence::Handle h) const {
+    h.promise().scheduler->waitFrame(h.promise(), h);
+}
 
 }  // namespace bl
