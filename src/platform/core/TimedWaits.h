@@ -26,17 +26,19 @@ public:
     // A wait of `length` from `now`; `order` rises with every wait made.
     void add(double now, double length, uint64_t order, T value) {
         const uint64_t key = std::bit_cast<uint64_t>(length);
-        const Entry entry{now + length, order, value};
+        const double due = now + length;
         // Most waits repeat the length of the one before (a loop of one pause) and end no
-        // earlier than the last of their length: they go on the end of its queue.
+        // earlier than the last of their length: they go on the end of its queue. The entry is
+        // written straight into its slot (one made on the stack first and copied over stalls
+        // the copy until the stack writes land).
         if (m_lastQueue != kNone && key == m_lastKey) {
             RingQueue<Entry>& waits = m_queues[m_lastQueue].waits;
-            if (!(entry.due < waits.back().due)) {
-                waits.push_back(entry);
+            if (!(due < waits.back().due)) {
+                waits.push_back(Entry{due, order, value});
                 return;
             }
         }
-        addSlow(key, entry);
+        addSlow(key, due, order, value);
     }
 
     bool empty() const { return m_heads.empty(); }
@@ -114,7 +116,8 @@ private:
         if (!m_heads.empty()) siftDown(0);
     }
 
-    void addSlow(uint64_t key, const Entry& entry) {
+    void addSlow(uint64_t key, double due, uint64_t order, T value) {
+        const Entry entry{due, order, value};
         const uint32_t q = queueFor(key);
         RingQueue<Entry>& waits = m_queues[q].waits;
         if (waits.empty()) {
