@@ -19,7 +19,7 @@ constexpr std::size_t kGranule = 16;
 // Larger blocks are rare (a few big managers) and come from the general heap.
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kGranule;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -64,7 +64,7 @@ void* BlockPool::allocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void BlockPool::release(void* block, std::size_t size) noexcept {
+void BlockPool::release(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (!block) return;
 #ifndef BL_POOL_OFF
     if (size <= kLargest) {
@@ -75,7 +75,7 @@ void BlockPool::release(void* block, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(block, size);
+    ::operator delete(block);
 }
 
 }  // namespace bl
