@@ -98,11 +98,12 @@ private:
     // Only within a pass, which makes this the resuming scheduler.
     void resume(const Wait& w) {
         // Runs are never taken out of the table, only reused, so a wait's index stays in it.
-        if (m_generations[w.run] != w.generation) return;
-        m_current = {w.run, w.generation};
-        m_executing.push_back(w.run);
+        const uint32_t run = w.run;
+        if (m_generations[run] != w.generation) return;
+        m_current = {run, w.generation};
+        m_executing.push_back(run);
         w.frame.resume();
-        afterResume(w.run);
+        afterResume(run);
     }
     void resumeRun(uint32_t run);
     void afterResume(uint32_t run) {
