@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Sequence.h"
@@ -29,6 +32,17 @@ class Component : public Tracked {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components are packed together in the block pool; the virtual destructor hands the
+    // block back with the size of the class that was made.
+    static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) { BlockPool::release(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) {
+        ::operator delete(block, align);
+    }
 
     // The object is first active in the hierarchy; other components may not be created yet.
     virtual void onCreate() {}

@@ -29,20 +29,21 @@ SequenceId Scheduler::start(Component* owner, Sequence sequence) {
     if (m_freeRuns.empty()) {
         index = static_cast<uint32_t>(m_runs.size());
         m_runs.push_back({});
+        m_generations.push_back(1);
     } else {
         index = m_freeRuns.back();
         m_freeRuns.pop_back();
     }
     Run& r = m_runs[index];
     r.root = h;
-    r.current = h;
     r.owner = owner;
     r.alive = true;
     ++m_live;
-    SequenceId id{index, r.generation};
+    const uint32_t generation = m_generations[index];
+    SequenceId id{index, generation};
     h.promise().scheduler = this;
     h.promise().run = index;
-    h.promise().runGeneration = r.generation;
+    h.promise().runGeneration = generation;
     if (owner) owner->m_sequences.push_back(id);
     // A started sequence runs at once up to its first wait.
     resumeRun(index);
@@ -54,21 +55,21 @@ void Scheduler::stop(SequenceId id) {
 }
 
 bool Scheduler::running(SequenceId id) const {
-    return id.run < m_runs.size() && m_runs[id.run].alive &&
-           m_runs[id.run].generation == id.generation;
+    return id.run < m_runs.size() && m_runs[id.run].alive && m_generations[id.run] == id.generation;
 }
 
 void Scheduler::release(uint32_t run) {
     Run& r = m_runs[run];
     if (!r.alive) return;
-    if (r.owner) std::erase(r.owner->m_sequences, SequenceId{run, r.generation});
+    if (r.owner) std::erase(r.owner->m_sequences, SequenceId{run, m_generations[run]});
     r.owner = nullptr;
     r.alive = false;
     // The run's waits now carry a stale generation, so they fall away unseen.
-    ++r.generation;
+    ++m_generations[run];
     --m_live;
-    if (r.executing) {
+    if (std::find(m_executing.begin(), m_executing.end(), run) != m_executing.end()) {
         r.destroyPending = true;
+        ++m_destroysPending;
         return;
     }
     destroyFrames(run);
@@ -78,19 +79,23 @@ void Scheduler::destroyFrames(uint32_t run) {
     Run& r = m_runs[run];
     std::coroutine_handle<> root = r.root;
     r.root = nullptr;
-    r.current = nullptr;
+    if (r.destroyPending) --m_destroysPending;
     r.destroyPending = false;
     m_freeRuns.push_back(run);
     if (root) root.destroy();
 }
 
 void Scheduler::resumeRun(uint32_t run) {
-    m_runs[run].executing = true;
-    m_runs[run].current.resume();
-    // The resumed code may have started other runs, so the table may have moved.
-    Run& r = m_runs[run];
-    r.executing = false;
-    if (r.destroyPending) destroyFrames(run);
+    // A sequence may start another from one of its steps: the starting run resumes after.
+    Scheduler* const outer = s_resuming;
+    const RunRef outerRun = m_current;
+    s_resuming = this;
+    m_current = {run, m_generations[run]};
+    m_executing.push_back(run);
+    m_runs[run].root.resume();
+    afterResume(run);
+    m_current = outerRun;
+    s_resuming = outer;
 }
 
 void Scheduler::finished(uint32_t run) { release(run); }
@@ -101,49 +106,24 @@ void Scheduler::failed(uint32_t run, const std::string& what) {
     m_reportError("A timed sequence" + where + " failed and was stopped: " + what);
 }
 
-void Scheduler::push(Waits& waits, const Sequence::promise_type& p, std::coroutine_handle<> h,
-                     double now, double seconds) {
-    m_runs[p.run].current = h;
-    waits.add(now, seconds, m_order++, {p.run, p.runGeneration});
-}
-
-void Scheduler::waitGame(const Sequence::promise_type& p, std::coroutine_handle<> h,
-                         double seconds) {
-    push(m_gameWaits, p, h, m_gameNow, seconds);
-}
-
-void Scheduler::waitReal(const Sequence::promise_type& p, std::coroutine_handle<> h,
-                         double seconds) {
-    push(m_realWaits, p, h, m_realNow, seconds);
-}
-
-void Scheduler::waitFrame(const Sequence::promise_type& p, std::coroutine_handle<> h) {
-    m_runs[p.run].current = h;
-    m_frameWaits.push_back({m_order++, p.run, p.runGeneration});
-}
-
-void Scheduler::resume(uint32_t run, uint32_t generation) {
-    if (run >= m_runs.size()) return;
-    Run& r = m_runs[run];
-    if (!r.alive || r.generation != generation) return;
-    resumeRun(run);
-}
-
 void Scheduler::resumeWaits(Waits& waits, double now) {
-    RunRef r{};
-    while (waits.popDue(now + kDueMargin, m_passStart, r))
-        resume(r.run, r.generation);
+    Wait w{};
+    while (waits.popDue(now + kDueMargin, m_passStart, w))
+        resume(w);
 }
 
 void Scheduler::resumeDue() {
+    Scheduler* const outer = s_resuming;
+    s_resuming = this;
     m_passStart = m_order;
     const DelayedCallId callLimit = m_nextCall;
     m_frameWaitsNow.swap(m_frameWaits);
     for (const Wait& w : m_frameWaitsNow)
-        resume(w.run, w.generation);
+        resume(w);
     m_frameWaitsNow.clear();
     resumeWaits(m_gameWaits, m_gameNow);
     resumeWaits(m_realWaits, m_realNow);
+    s_resuming = outer;
 
     while (!m_callWaits.empty() && m_callWaits.front().due <= m_gameNow + kDueMargin &&
            m_callWaits.front().order < callLimit) {

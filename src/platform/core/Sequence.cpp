@@ -38,16 +38,4 @@ std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
     return m_handle;
 }
 
-void WaitGameSeconds::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->waitGame(h.promise(), h, seconds);
-}
-
-void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->waitReal(h.promise(), h, seconds);
-}
-
-void WaitNextFrame::await_suspend(Sequence::Handle h) const {
-    h.promise().scheduler->waitFrame(h.promise(), h);
-}
-
 }  // namespace bl

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/BlockPool.h"
 
 namespace bl {
 
@@ -20,6 +23,12 @@ public:
         uint32_t runGeneration = 0;
         std::coroutine_handle<> continuation;  // the awaiting parent, empty for a started root
         bool failed = false;
+
+        // Frames are packed together in the block pool, as their components are.
+        static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) {
+            BlockPool::release(frame, size);
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -63,24 +72,24 @@ private:
     Handle m_handle;
 };
 
-// Awaitables of a sequence.
+// Awaitables of a sequence; they hand the wait to the scheduler (defined in Scheduler.h).
 struct WaitGameSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    inline void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitRealSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    inline void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    inline void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
 

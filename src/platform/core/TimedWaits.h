@@ -25,20 +25,20 @@ public:
 
     // A wait of `length` from `now`; `order` rises with every wait made.
     void add(double now, double length, uint64_t order, T value) {
-        const uint32_t q = queueFor(std::bit_cast<uint64_t>(length));
-        RingQueue<Entry>& waits = m_queues[q].waits;
-        const Entry entry{now + length, order, value};
-        if (waits.empty()) {
-            waits.push_back(entry);
-            m_heads.push_back(q);
-            siftUp(m_heads.size() - 1);
-        } else if (!(entry.due < waits.back().due)) {
-            waits.push_back(entry);
-        } else if (waits.insertSorted(entry, earlier) == 0) {
-            // The clock was set back and the queue's head changed: the heap is made again.
-            for (size_t i = m_heads.size(); i-- > 0;)
-                siftDown(i);
+        const uint64_t key = std::bit_cast<uint64_t>(length);
+        const double due = now + length;
+        // Most waits repeat the length of the one before (a loop of one pause) and end no
+        // earlier than the last of their length: they go on the end of its queue. The entry is
+        // written straight into its slot (one made on the stack first and copied over stalls
+        // the copy until the stack writes land).
+        if (m_lastQueue != kNone && key == m_lastKey) {
+            RingQueue<Entry>& waits = m_queues[m_lastQueue].waits;
+            if (!(due < waits.back().due)) {
+                waits.push_back(Entry{due, order, value});
+                return;
+            }
         }
+        addSlow(key, due, order, value);
     }
 
     bool empty() const { return m_heads.empty(); }
@@ -48,10 +48,17 @@ public:
     // Takes the earliest wait's value when it is due by `dueBy` and was made before `madeBefore`.
     bool popDue(double dueBy, uint64_t madeBefore, T& value) {
         if (m_heads.empty()) return false;
-        const Entry& first = m_queues[m_heads.front()].waits.front();
+        const uint32_t q = m_heads.front();
+        RingQueue<Entry>& waits = m_queues[q].waits;
+        const Entry& first = waits.front();
         if (first.due > dueBy || first.order >= madeBefore) return false;
         value = first.value;
-        dropFront();
+        waits.pop_front();
+        if (waits.empty()) {
+            dropHead(q);
+        } else if (m_heads.size() > 1) {
+            siftDown(0);
+        }
         return true;
     }
 
@@ -90,27 +97,51 @@ private:
     }
     void dropFront() {
         const uint32_t q = m_heads.front();
-        Queue& queue = m_queues[q];
-        queue.waits.pop_front();
-        if (queue.waits.empty()) {
-            // Lengths come and go (a random pause); an empty queue is kept for reuse.
-            m_byLength.erase(queue.key);
-            m_freeQueues.push_back(q);
-            if (q == m_lastQueue) m_lastQueue = kNone;
-            m_heads.front() = m_heads.back();
-            m_heads.pop_back();
+        RingQueue<Entry>& waits = m_queues[q].waits;
+        waits.pop_front();
+        if (waits.empty()) {
+            dropHead(q);
+        } else {
+            siftDown(0);
         }
+    }
+    // The heap's top queue ran empty. Lengths come and go (a random pause); an empty queue is
+    // kept for reuse.
+    void dropHead(uint32_t q) {
+        m_byLength.erase(m_queues[q].key);
+        m_freeQueues.push_back(q);
+        if (q == m_lastQueue) m_lastQueue = kNone;
+        m_heads.front() = m_heads.back();
+        m_heads.pop_back();
         if (!m_heads.empty()) siftDown(0);
+    }
+
+    void addSlow(uint64_t key, double due, uint64_t order, T value) {
+        const Entry entry{due, order, value};
+        const uint32_t q = queueFor(key);
+        RingQueue<Entry>& waits = m_queues[q].waits;
+        if (waits.empty()) {
+            waits.push_back(entry);
+            m_heads.push_back(q);
+            siftUp(m_heads.size() - 1);
+        } else if (!(entry.due < waits.back().due)) {
+            waits.push_back(entry);
+        } else if (waits.insertSorted(entry, earlier) == 0) {
+            // The clock was set back and the queue's head changed: the heap is made again.
+            for (size_t i = m_heads.size(); i-- > 0;)
+                siftDown(i);
+        }
     }
 
     static constexpr uint32_t kNone = UINT32_MAX;
 
     uint32_t queueFor(uint64_t key) {
-        // Most waits repeat the length of the one before (a loop of one pause).
-        if (m_lastQueue != kNone && m_queues[m_lastQueue].key == key) return m_lastQueue;
-        auto [it, fresh] = m_byLength.try_emplace(key, 0);
-        if (fresh) it->second = newQueue(key);
-        m_lastQueue = it->second;
+        if (m_lastQueue == kNone || m_lastKey != key) {
+            auto [it, fresh] = m_byLength.try_emplace(key, 0);
+            if (fresh) it->second = newQueue(key);
+            m_lastQueue = it->second;
+            m_lastKey = key;
+        }
         return m_lastQueue;
     }
 
@@ -130,7 +161,8 @@ private:
     std::vector<Queue> m_queues;
     std::vector<uint32_t> m_freeQueues;
     std::unordered_map<uint64_t, uint32_t> m_byLength;
-    uint32_t m_lastQueue = kNone;
+    uint32_t m_lastQueue = kNone;  // the queue of the last length added, while it holds waits
+    uint64_t m_lastKey = 0;
     std::vector<uint32_t> m_heads;  // a heap of the queues that hold waits, earliest head on top
 };
 

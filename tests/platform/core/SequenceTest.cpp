@@ -256,5 +256,92 @@ TEST_F(SequenceTest, DelayedCallsWaitInGameTime) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(SequenceTest, AStoppedRunsWaitNeverResumesTheRunThatTakesItsPlace) {
+    // The second run is made in the first one's freed place, with a wait ending sooner than
+    // the first one's: the first one's wait, when its time comes, must not step the second.
+    SequenceId first = stepper->start(stepper->waitsFor(0.5));
+    stepper->stop(first);
+    SequenceId second = stepper->start(stepper->gameWaits());
+    EXPECT_EQ(second.run, first.run) << "the place is reused";
+    run(0.5);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"start"}));
+    run(0.5);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"start", "after 1 game s"}));
+}
+
+TEST_F(SequenceTest, ARunStoppedWhileItStartsAnotherEndsOnceItWaits) {
+    // The outer run's code is on the stack beneath the inner one that stops it: the outer frames
+    // stay until the outer step reaches its wait, and nothing of it runs after.
+    struct Pair : Component {
+        std::vector<std::string> log;
+        SequenceId outerId;
+        Sequence outer() {
+            co_await nextFrame();
+            log.push_back("outer starts inner");
+            start(inner());
+            log.push_back("outer goes on to its wait");
+            co_await seconds(0.1);
+            log.push_back("outer after its wait");
+        }
+        Sequence inner() {
+            stop(outerId);
+            log.push_back("inner stopped outer");
+            co_await seconds(0.1);
+            log.push_back("inner after its wait");
+        }
+    };
+    Pair* p = engine.activeScene().create("pair")->add<Pair>();
+    engine.runFrame(0);
+    p->outerId = p->start(p->outer());
+    engine.runFrame(0.1);
+    EXPECT_FALSE(engine.scheduler().running(p->outerId));
+    run(0.3);
+    EXPECT_EQ(p->log,
+              (std::vector<std::string>{"outer starts inner", "inner stopped outer",
+                                        "outer goes on to its wait", "inner after its wait"}));
+    EXPECT_EQ(engine.scheduler().runningCount(), 0u);
+}
+
+TEST(SequenceAcrossEngines, AStepThatStartsASequenceOfAnotherEngineWaitsOnItsOwn) {
+    // The waits a step makes belong to the engine resuming it, also after it has started, from
+    // that step, a sequence whose component lives in another engine.
+    struct Far : Component {
+        int steps = 0;
+        Sequence loop() {
+            for (;;) {
+                co_await seconds(1);
+                ++steps;
+            }
+        }
+    };
+    struct Near : Component {
+        Far* far = nullptr;
+        int steps = 0;
+        Sequence startsFar() {
+            co_await nextFrame();
+            far->start(far->loop());
+            co_await seconds(0.5);
+            ++steps;
+        }
+    };
+    Engine nearEngine;
+    Engine farEngine;
+    Far* far = farEngine.activeScene().create("far")->add<Far>();
+    Near* near = nearEngine.activeScene().create("near")->add<Near>();
+    near->far = far;
+    nearEngine.runFrame(0);
+    farEngine.runFrame(0);
+    near->start(near->startsFar());
+    nearEngine.runFrame(0.25);
+    EXPECT_EQ(farEngine.scheduler().runningCount(), 1u);
+    nearEngine.runFrame(0.25);
+    nearEngine.runFrame(0.25);
+    EXPECT_EQ(near->steps, 1) << "the near step's wait ran on the near engine's clock";
+    EXPECT_EQ(far->steps, 0);
+    for (int i = 0; i < 4; ++i)
+        farEngine.runFrame(0.25);
+    EXPECT_EQ(far->steps, 1) << "the far sequence's wait ran on the far engine's clock";
+}
+
 }  // namespace
 }  // namespace bl
