@@ -182,6 +182,9 @@ void main() {
 )";
 
 // The sky is drawn at the far plane after the shapes, so only the pixels they left are shaded.
+// Below the horizon it is the horizon's colour, which the picture was cleared to, so the
+// triangle is clipped at the horizon line: every point of the far plane has the same w, so how
+// far a corner's direction points up is linear across the screen.
 const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
@@ -190,6 +193,7 @@ void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vDirection = far.xyz / far.w - uEye;
+    gl_ClipDistance[0] = (far.y - uEye.y * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -979,7 +983,9 @@ void Renderer::drawSky(const View& view, const glm::mat4& inverseViewProjection,
     glUniform3fv(at(m_skyProgram, "uHorizon"), 1, glm::value_ptr(air.horizon));
     glUniform3fv(at(m_skyProgram, "uZenith"), 1, glm::value_ptr(air.zenith));
     glBindVertexArray(m_emptyVao);
+    glEnable(GL_CLIP_DISTANCE0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_CLIP_DISTANCE0);
     ++m_drawCalls;
     ++m_triangles;
     glDepthMask(GL_TRUE);
