@@ -43,7 +43,9 @@ out="$(env -u BUSLINE_CONTENT "$game" --headless --save :memory: --autoplay city
 grep -q "completed: coins" <<<"$out" || fail "no completion: $(tail -5 <<<"$out")"
 # The window's module is the installed one, found from the executable's own folder.
 [ -s "$usr/lib/games/busline/busline-desktop.so" ] || fail "no window module in usr/lib/games/busline"
-out="$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --save :memory: --scene MainMenu \
+# WINDOW_PRELOAD: the leak-checked build's library keeper, as its other window runs have it.
+out="$(env ${WINDOW_PRELOAD:+LD_PRELOAD="$WINDOW_PRELOAD"} SDL_VIDEODRIVER=offscreen \
+         SDL_AUDIODRIVER=dummy "$game" --save :memory: --scene MainMenu \
          --windowed 320x240 --report-frames 1 2>&1)" ||
   fail "the installed game's window did not open: $(tail -5 <<<"$out")"
 grep -q "frames at 320x240" <<<"$out" || fail "no frame report from the window: $(tail -5 <<<"$out")"

@@ -22,6 +22,10 @@ namespace collision = bl::collision;
 // order and count them alike, or the world steps differently.
 struct Twin {
     Twin() : dispatcher(&config) {}
+    // The broadphases free their trees but not the proxies still in them.
+    ~Twin() {
+        while (!proxies.empty()) destroy(proxies.size() - 1);
+    }
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase bullet;
