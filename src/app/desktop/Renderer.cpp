@@ -37,7 +37,6 @@ namespace busline {
 namespace {
 
 constexpr const char* kKindNames[] = {"box", "plane", "cylinder", "sphere", "capsule", "cone"};
-constexpr int kBox = 0;
 constexpr int kCapsule = 4;
 
 // Shadows land on a plane just above the road surfaces and markings.
@@ -58,9 +57,6 @@ constexpr float kGlowReach = 150;
 // them; buildings go to the far plane.
 constexpr float kSmallPropReach = 250;
 constexpr float kMiddlePropReach = 300;
-// A box thinner than this lying flat (a road, a marking) is drawn by its top face alone: its
-// sides would be slivers of a pixel, its bottom is never seen.
-constexpr float kThinSlab = 0.03f;
 // A figure's stride: one swing of each leg forward and back over this distance.
 constexpr float kStride = 1.5f;
 // Raindrops fall in a box this size that moves with the eye.
@@ -339,16 +335,6 @@ Renderer::Renderer(std::filesystem::path contentRoot) : m_contentRoot(std::move(
         MeshBuilder::Mesh mesh = MeshBuilder::build(kKindNames[k]);
         m_shapes[upload(mesh, std::vector<Paint>(mesh.vertices.size(), Paint{}))].wide = true;
     }
-    MeshBuilder::Mesh box = MeshBuilder::box(), top;
-    for (size_t i = 0; i + 2 < box.indices.size(); i += 3) {
-        if (box.vertices[box.indices[i]].normal.y < 0.5f) continue;
-        for (size_t k = 0; k < 3; ++k) {
-            top.indices.push_back(static_cast<uint32_t>(top.vertices.size()));
-            top.vertices.push_back(box.vertices[box.indices[i + k]]);
-        }
-    }
-    m_boxTop = upload(top, std::vector<Paint>(top.vertices.size(), Paint{}));
-    m_shapes[m_boxTop].wide = true;
     glBindVertexArray(0);
 }
 
@@ -655,11 +641,8 @@ void Renderer::collectOwn(const bl::Object& object, Found& found, bool evenInact
             // The capsule is two units tall, every other shape fits the unit cube.
             glm::vec3 half(0.5f, kind == kCapsule ? 1.0f : 0.5f, 0.5f);
             const bool small = glm::length(half) * scaleOf(in.model) < m_grid.smallRadius;
-            const glm::mat4& m = in.model;
-            const bool slab = kind == kBox && m[1].y > 0 && m[1].y < kThinSlab &&
-                              std::abs(m[0].y) < 1e-4f && std::abs(m[2].y) < 1e-4f;
-            add(m_shapes[slab ? m_boxTop : static_cast<size_t>(kind)], in, -half, half, false,
-                in.color.a < 1, in.color.a >= 0.5f && !small);
+            add(m_shapes[static_cast<size_t>(kind)], in, -half, half, false, in.color.a < 1,
+                in.color.a >= 0.5f && !small);
         } else if (auto* model = dynamic_cast<const bl::ModelRenderer*>(c.get())) {
             addModel(object, *model);
         } else if (auto* ground = dynamic_cast<const bl::HeightfieldCollider*>(c.get())) {

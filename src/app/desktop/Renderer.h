@@ -160,7 +160,6 @@ private:
 
     std::filesystem::path m_contentRoot;
     std::vector<Shape> m_shapes;
-    size_t m_boxTop = 0;          // the top face of the built-in box, for thin flat ones
     std::vector<size_t> m_order;  // the shapes, those with the nearest opaque instance first
     std::map<std::string, Model> m_models;
     // Each terrain grid drawn so far: its shape and its bounds in the terrain's frame.
