@@ -24,7 +24,8 @@ struct Twin {
     Twin() : dispatcher(&config) {}
     // The broadphases free their trees but not the proxies still in them.
     ~Twin() {
-        while (!proxies.empty()) destroy(proxies.size() - 1);
+        while (!proxies.empty())
+            destroy(proxies.size() - 1);
     }
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
