@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/MoveLog.h"
 #include "platform/core/Scene.h"
 
 namespace bl {
@@ -46,6 +47,12 @@ void Object::moved() {
     m_rotationKept = false;
     m_inverseKept = false;
     ++m_worldVersion;
+    if (!m_moveLogged) {
+        if (MoveLog* log = m_moveLog.get()) {
+            log->m_moved.push_back(handle());
+            m_moveLogged = true;
+        }
+    }
     for (const auto& c : m_children)
         c->moved();
 }

@@ -13,6 +13,7 @@
 namespace bl {
 
 class Engine;
+class MoveLog;
 class Scene;
 
 // A scene object: a name, a tag, a transform under its parent, an active flag and components.
@@ -124,6 +125,7 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class MoveLog;
 
     void updateHierarchy(bool parentActive);
     void enterHierarchy();
@@ -157,6 +159,9 @@ private:
     mutable bool m_rotationKept = false;  // only while the world matrix is clean
     mutable bool m_inverseKept = false;
     uint32_t m_worldVersion = 0;
+    // Told when the world transform changes, if a system watches the object.
+    Handle<MoveLog> m_moveLog;
+    bool m_moveLogged = false;  // listed in m_moveLog and not yet taken
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

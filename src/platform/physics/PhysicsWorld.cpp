@@ -404,6 +404,7 @@ void PhysicsWorld::buildStandalone(Collider& c) {
     c.m_parts = std::move(parts);
     c.m_placedAt = pose;
     c.m_placedVersion = c.object().worldVersion();
+    m_moveLog.watch(c.object());
     m_placedDirty = true;
 }
 
@@ -458,7 +459,21 @@ void PhysicsWorld::followObjects() {
         b.m_writtenVersion = version;
     }
     if (m_placedDirty) listPlaced();
-    for (Placed& p : m_placed) {
+    m_moveLog.take(m_moved);
+    m_due.clear();
+    for (const ObjectHandle& h : m_moved) {
+        const Object* o = h.get();
+        if (!o) continue;
+        auto it = std::lower_bound(m_placedBySlot.begin(), m_placedBySlot.end(),
+                                   std::pair<uint32_t, uint32_t>(o->slot(), 0));
+        for (; it != m_placedBySlot.end() && it->first == o->slot(); ++it)
+            m_due.push_back(it->second);
+    }
+    // Colliders are written to Bullet in the order they are listed, whatever order their
+    // objects moved in: the order changes the broadphase's pairs.
+    std::sort(m_due.begin(), m_due.end());
+    for (const uint32_t i : m_due) {
+        Placed& p = m_placed[i];
         const Object* o = p.object.get();
         if (!o || o->worldVersion() == p.version) continue;
         Collider* found = p.collider.get();
@@ -489,6 +504,12 @@ void PhysicsWorld::listPlaced() {
             m_placed.push_back({c->object().handle(), h, c->m_placedVersion});
         }
     }
+    m_placedBySlot.clear();
+    for (size_t i = 0; i < m_placed.size(); ++i) {
+        if (const Object* o = m_placed[i].object.get())
+            m_placedBySlot.emplace_back(o->slot(), uint32_t(i));
+    }
+    std::sort(m_placedBySlot.begin(), m_placedBySlot.end());
 }
 
 void PhysicsWorld::applyDrag(double step) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
+#include "platform/core/MoveLog.h"
 #include "platform/core/Object.h"
 #include "platform/physics/StaticRayGrid.h"
 
@@ -148,15 +149,21 @@ private:
     uint32_t m_restingBodyChanges = 0;
     bool m_restingKnown = false;
     std::vector<Handle<Collider>> m_colliders;
-    // The standalone colliders in the order of m_colliders, with their objects beside them:
-    // each step looks at every one of them to see whether it moved, and most never do.
+    // The standalone colliders in the order of m_colliders, with their objects beside them.
+    // Their objects are watched by m_moveLog, and each step looks only at those of the moved
+    // objects, still in this order.
     struct Placed {
         ObjectHandle object;
         Handle<Collider> collider;
         uint32_t version;  // the object's world version when last placed or checked
     };
     std::vector<Placed> m_placed;
-    bool m_placedDirty = true;  // a collider came to stand alone or stopped
+    // (object's slot, index in m_placed), sorted: where a moved object's colliders are listed.
+    std::vector<std::pair<uint32_t, uint32_t>> m_placedBySlot;
+    MoveLog m_moveLog;
+    std::vector<ObjectHandle> m_moved;  // each step's workspace: the objects taken from the log
+    std::vector<uint32_t> m_due;        // and the indices in m_placed of their colliders
+    bool m_placedDirty = true;          // a collider came to stand alone or stopped
     bool m_layoutDirty = false;
     bool m_pending = false;  // something joined, left or changed since the last build
 

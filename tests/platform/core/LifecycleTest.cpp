@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/MoveLog.h"
 
 namespace bl {
 namespace {
@@ -151,16 +154,23 @@ TEST(Transform, WorldValuesFollowTheParent) {
     EXPECT_EQ(child->path(), "/child");
 }
 
-TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
-    // The grandchild's matrix and rotation, and its parent's inverse (through a placement in
-    // world terms), are read and kept before each change, then compared with ones built from
-    // scratch through the chain; its version must change with them.
+// Top, middle and leaf hung one under the next, and another root beside them.
+struct Chain {
     Engine engine;
     Scene& scene = engine.activeScene();
     Object* top = scene.create("top");
     Object* middle = scene.create("middle", top);
     Object* leaf = scene.create("leaf", middle);
     Object* other = scene.create("other");
+    std::array<Object*, 4> objects() const { return {top, middle, leaf, other}; }
+};
+
+TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
+    // The grandchild's matrix and rotation, and its parent's inverse (through a placement in
+    // world terms), are read and kept before each change, then compared with ones built from
+    // scratch through the chain; its version must change with them.
+    Chain chain;
+    auto [top, middle, leaf, other] = chain.objects();
     other->setLocalPosition({0, 7, 0});
     leaf->setLocalPosition({0, 0, 2});
     auto fromScratch = [](const Object* o) {
@@ -238,6 +248,53 @@ TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
     const uint32_t still = leaf->worldVersion();
     other->setLocalPosition({9, 9, 9});  // no longer above the leaf
     EXPECT_EQ(leaf->worldVersion(), still);
+}
+
+TEST(Transform, AMoveLogListsEachWatchedObjectWhoseWorldChangedOnce) {
+    // Moves, reparentings and reads in a fixed pseudo-random order, the log taken now and then:
+    // a watched object must be listed, once, exactly when its world version changed since the
+    // last take, whether or not its matrix (or a parent's) was read in between.
+    Chain chain;
+    auto [top, middle, leaf, other] = chain.objects();
+    Object* all[] = {top, middle, leaf, other};
+    MoveLog log;
+    Object* watched[] = {middle, leaf};
+    uint32_t versions[2];
+    for (int w = 0; w < 2; ++w) {
+        watched[w]->worldMatrix();
+        log.watch(*watched[w]);
+        log.watch(*watched[w]);  // watching again changes nothing
+        versions[w] = watched[w]->worldVersion();
+    }
+    std::vector<ObjectHandle> listed;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        Object* o = all[next(4)];
+        switch (next(6)) {
+            case 0: o->setLocalPosition(glm::vec3(float(next(5)), 0, 0)); break;
+            case 1: o->setLocalRotation(glm::angleAxis(float(next(5)), glm::vec3(0, 1, 0))); break;
+            case 2: o->setPosition(glm::vec3(0, float(next(5)), 0)); break;
+            case 3:
+                if (o == middle) middle->setParent(middle->parent() ? nullptr : other);
+                break;
+            default: o->worldMatrix(); break;
+        }
+        if (next(5) != 0) continue;
+        log.take(listed);
+        for (int w = 0; w < 2; ++w) {
+            const auto times = std::count(listed.begin(), listed.end(), watched[w]->handle());
+            const bool changed = watched[w]->worldVersion() != versions[w];
+            EXPECT_EQ(times, changed ? 1 : 0) << watched[w]->name() << " at step " << step;
+            versions[w] = watched[w]->worldVersion();
+        }
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), top->handle()) +
+                      std::count(listed.begin(), listed.end(), other->handle()),
+                  0);
+    }
 }
 
 }  // namespace
