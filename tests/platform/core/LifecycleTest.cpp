@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -162,7 +161,6 @@ struct Chain {
     Object* middle = scene.create("middle", top);
     Object* leaf = scene.create("leaf", middle);
     Object* other = scene.create("other");
-    std::array<Object*, 4> objects() const { return {top, middle, leaf, other}; }
 };
 
 TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
@@ -170,7 +168,8 @@ TEST(Transform, KeptWorldValuesAreDerivedAgainAfterEveryKindOfMove) {
     // world terms), are read and kept before each change, then compared with ones built from
     // scratch through the chain; its version must change with them.
     Chain chain;
-    auto [top, middle, leaf, other] = chain.objects();
+    // Named pointers, not a structured binding: the cases' lambdas capture them.
+    Object *top = chain.top, *middle = chain.middle, *leaf = chain.leaf, *other = chain.other;
     other->setLocalPosition({0, 7, 0});
     leaf->setLocalPosition({0, 0, 2});
     auto fromScratch = [](const Object* o) {
@@ -255,7 +254,7 @@ TEST(Transform, AMoveLogListsEachWatchedObjectWhoseWorldChangedOnce) {
     // a watched object must be listed, once, exactly when its world version changed since the
     // last take, whether or not its matrix (or a parent's) was read in between.
     Chain chain;
-    auto [top, middle, leaf, other] = chain.objects();
+    Object *top = chain.top, *middle = chain.middle, *leaf = chain.leaf, *other = chain.other;
     Object* all[] = {top, middle, leaf, other};
     MoveLog log;
     Object* watched[] = {middle, leaf};
